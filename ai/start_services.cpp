@@ -1,5 +1,13 @@
 #include "ai/start_services.h"
 
+#include <cstring>
+#include "ai/values/force_values.h"
+#include "ai/front/ai_progress.h"
+#include "ai/orders/ai_orders.h"
+#include "ai/values/ai_tables.h"
+#include "ai/values/force_estimate.h"
+#include "ai/values/work_grids.h"
+
 #include "ai/command/slot_plans.h"
 #include "ai/orders/hq_support.h"
 #include "state/hooks/start_hooks.h"
@@ -24,4 +32,20 @@ void InstallAiStartServices() {
     gGameServices.markSideAirGroups = MarkSideAirGroups;
     gGameServices.updateAiSlotObjectives = UpdateSlotObjectivesAtStart;
     gGameServices.clearHqTallies = ClearHqTallies;
+}
+
+void ResetAiState() {
+    std::memset(gAiUnitValues, 0, sizeof gAiUnitValues);
+    ClearFrontLine();
+    gAiPosture = 0;
+    gAiStepMode = 0;
+    gLastPickHq = 0;
+    gAiDisplayDelay = 0;
+    std::memset(gUnitAiFlags, 0, sizeof gUnitAiFlags);
+    std::memset(gAttackCandidates, 0, sizeof gAttackCandidates);
+    std::memset(gAttackApproachMap, 0, sizeof gAttackApproachMap);
+    std::memset(gAiHexMarks, 0, sizeof gAiHexMarks);
+    std::memset(gFrontLineIndex, 0, sizeof gFrontLineIndex);
+    ClearHqTallies();
+    ForgetKeptForceTotals();
 }

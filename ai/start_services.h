@@ -11,3 +11,8 @@ void MarkSideAirGroups(int side);
 void UpdateSlotObjectivesAtStart(int side, int slot);
 
 void InstallAiStartServices();
+
+// Clears what the computer opponent keeps between its turns in memory only
+// (values, front line, flags, marks, tallies, kept totals), as before any
+// game: a game or test that follows starts from nothing.
+void ResetAiState();

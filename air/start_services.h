@@ -8,3 +8,8 @@
 // (FlyGroupTransfer), from air/missions.
 // SetDefaultAirDoctrine and FindMissionAirGroups: air/missions/air_mission_map.h.
 void InstallAirStartServices();
+
+// Clears what the air war keeps between missions and games in memory only
+// (the mission in hand, tallies, the strike state, record hints, the
+// surnames' use), as before any game.
+void ResetAirState();

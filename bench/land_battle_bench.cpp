@@ -181,7 +181,7 @@ bool SetUp() {
     gs.defenderSide = int16_t(def);
     gBattleAttackerSide = att;
     gBattleDefenderSide = def;
-    ListCombatUnitsInHexFiltered(gTx, gTy, 2, &gs.defenders);
+    ListCombatUnitsInHexFiltered(gTx, gTy, UnitListFilter::kOtherSide, &gs.defenders);
     gs.defenders.x = gTx;
     gs.defenders.y = gTy;
     for (int i = 0; i < gs.defenders.count; ++i)

@@ -58,7 +58,8 @@ bool FindRearTarget(int unit, std::set<std::pair<int, int>>& taken, std::pair<in
             if (!IsHexOnRulesMap(x, y) || HexDistance(u.x, u.y, x, y) != kDistance || IsWaterHex(x, y))
                 continue;
             const HexControl_s& c = HexControlAt(x, y);
-            if (c.owner != side || (c.zoc & enemyBit) || ListUnitsInHex(x, y, 0) != 0) continue;
+            if (c.owner != side || (c.zoc & enemyBit) || ListUnitsInHex(x, y, UnitListFilter::kAll) != 0)
+                continue;
             if (taken.count({x, y})) continue;
             const bool rearer = !found || (side == kSideAxis ? x < out.first : x > out.first);
             if (rearer) {

@@ -51,7 +51,7 @@ bool SetUp() {
     }
     for (size_t i = 0; i + 2 < units.size(); ++i) {
         const int first = units[i];
-        if (ListUnitsInHex(gUnits[first].x, gUnits[first].y, 0) != 1) continue;
+        if (ListUnitsInHex(gUnits[first].x, gUnits[first].y, UnitListFilter::kAll) != 1) continue;
         SelectLoneUnit(first);
         UnitList_s& sel = gs.selection;
         gUnits[first].cur = gUnits[first].move;
@@ -74,7 +74,7 @@ bool SetUp() {
             for (int y = 0; y < 140; ++y) {
                 const int mp = gPathGrid[x * 140 + y].mp;
                 if (mp > 0 && mp < best && HexDistance(x, y, sel.x, sel.y) >= 3 &&
-                    ListUnitsInHex(x, y, 0) == 0) {
+                    ListUnitsInHex(x, y, UnitListFilter::kAll) == 0) {
                     best = mp;
                     gTx = x;
                     gTy = y;

@@ -1,5 +1,9 @@
 #include "forces/start_services.h"
 
+#include <cstring>
+#include "forces/command/unit_orders.h"
+#include "forces/units/toe_upkeep.h"
+
 #include "forces/command/hq_command.h"
 #include "forces/units/element_combat_class.h"
 #include "forces/production/city_requirements.h"
@@ -21,4 +25,13 @@ void InstallForcesStartServices() {
     gGameServices.getElementClass = GetElementClass;
     gGameServices.refreshHqCommandPoints = RefreshHqCommandPoints;
     gGameServices.recomputeCityProduction = RecomputeCityProductionService;
+}
+
+void ResetForcesState() {
+    std::memset(gHqCommandPoints, 0, sizeof gHqCommandPoints);
+    gNewBuildSize = 90;
+    gNewBuildExperience = 0;
+    gNewBuildReady = 90;
+    gNewBuildVariation = 0;
+    gRumanianArmyGroupName = "Army Group Antonescu";
 }

@@ -11,3 +11,8 @@
 // RecomputeCityProductionService (forces/production/city_requirements.h),
 // which a loaded or new game runs once its tables stand.
 void InstallForcesStartServices();
+
+// Clears what the forces keep between games in memory only (HQ command
+// points, the new-build settings, the Rumanian army group's name), as
+// before any game.
+void ResetForcesState();

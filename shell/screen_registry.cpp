@@ -248,6 +248,11 @@ void InstallScreenCallbacks(char key, EngScreenFn build, EngScreenFn paint) {
     gInstalled[int(key)] = {build, paint};
 }
 
+void ClearInstalledScreenCallbacks() {
+    for (auto& installed : gInstalled)
+        installed = {};
+}
+
 bool ScreenWindowShown(int key) {
     return EngWindowPriorityByKey(key) > 0;
 }

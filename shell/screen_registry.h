@@ -71,6 +71,8 @@ void RegisterGameScreens();
 // The build and paint of a screen that another folder (the panels) owns, in
 // place of its row's; to be called before RegisterGameScreens.
 void InstallScreenCallbacks(char key, EngScreenFn build, EngScreenFn paint);
+// Forgets every installed callback: each screen builds from the table again.
+void ClearInstalledScreenCallbacks();
 // The window of the key shows: it has a priority above 0.
 bool ScreenWindowShown(int key);
 // The screen of the key has content: its row's build or one installed over

@@ -24,7 +24,6 @@
 #include "engine/media/window_device.h"
 #include "engine/media/shapes.h"
 #include "engine/gui/windows.h"
-#include "panels/screens/loss_screen.h"
 #include "platform/file_dialog.h"
 #include "platform/ft_rasteriser.h"
 #include "platform/sdl_audio.h"

@@ -31,6 +31,9 @@ Rules:
     of the draws is part of the game, and compilers differ in it; draw into
     named locals instead. Draws split by &&, ||, ?: or a comma operator are
     ordered and pass.
+  - A screen key (a kScreen* constant) is defined in engine/gui/screen_keys.h
+    only: no other file of the tree, tests and tools included, defines one,
+    and no two keys there share a character (one key under two names).
 """
 import os
 import re
@@ -204,6 +207,13 @@ def check_include(rel, kind, target):
 
 
 RULES_FOLDERS = ("state",) + RULES_ABOVE_STATE
+
+# The one home of the screen keys, and the folders whose files may not define
+# one elsewhere.
+SCREEN_KEYS_HOME = "engine/gui/screen_keys.h"
+KEY_FOLDERS = LOWER_FOLDERS + SCREEN_FOLDERS + ("platform", "tools", "tests", "bench", "fuzz")
+SCREEN_KEY = re.compile(r"^kScreen\w*$")
+SCREEN_KEY_MACRO = re.compile(r"^[ \t]*#[ \t]*define[ \t]+(kScreen\w*)", re.M)
 
 # The functions that draw from a random stream: the engine's generator, the
 # saved streams' accessors, and the rules' own one-stream wrappers (*Rand;
@@ -411,8 +421,54 @@ def unordered_draws(text):
     return sorted(set(check.breaches))
 
 
-def check_tree(root):
+def screen_key_definitions(text):
+    """(name, line) of each kScreen* constant the text defines: a name
+    followed by an initialiser (= or {), or a macro of that name."""
+    found = []
+    toks = tokens_of(text)
+    for i, (t, line) in enumerate(toks[:-1]):
+        if SCREEN_KEY.match(t) and toks[i + 1][0] in ("=", "{") and (i == 0 or toks[i - 1][0] not in (".", "->", "::")):
+            found.append((t, line))
+    for m in SCREEN_KEY_MACRO.finditer(text):
+        found.append((m.group(1), text.count("\n", 0, m.start()) + 1))
+    return found
+
+
+SCREEN_KEY_VALUE = re.compile(r"\b(kScreen\w*)\s*=\s*('(?:\\.|[^'\\])+'|-?\d+)")
+
+
+def check_screen_keys(root):
     faults = []
+    home = os.path.join(root, SCREEN_KEYS_HOME)
+    if os.path.exists(home):
+        seen = {}
+        with open(home, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                for m in SCREEN_KEY_VALUE.finditer(line):
+                    key, value = m.groups()
+                    if value in seen:
+                        faults.append("%s:%d: %s repeats the key %s of %s" % (SCREEN_KEYS_HOME, number, key, value,
+                                                                          seen[value]))
+                    else:
+                        seen[value] = key
+    for folder in KEY_FOLDERS:
+        for dirpath, _, files in os.walk(os.path.join(root, folder)):
+            for name in sorted(files):
+                if not name.endswith((".h", ".hpp", ".cpp", ".cc")):
+                    continue
+                path = os.path.join(dirpath, name)
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                if rel == SCREEN_KEYS_HOME:
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    for key, number in screen_key_definitions(f.read()):
+                        faults.append("%s:%d: defines the screen key %s outside %s" % (rel, number, key,
+                                                                                   SCREEN_KEYS_HOME))
+    return faults
+
+
+def check_tree(root):
+    faults = check_screen_keys(root)
     for folder in LOWER_FOLDERS + SCREEN_FOLDERS:
         base = os.path.join(root, folder)
         for dirpath, _, files in os.walk(base):
@@ -511,6 +567,19 @@ def self_test():
          {"ground/combat/y.cpp": "int Rnd(int row, int n) { return GetUnitRandom(row, n); }\n"
           "const int a = Rnd(1, 5), b = Rnd(2, 9);\nif (Rnd(1, 2) > 0 && Rnd(1, 3) > 1) G();\n",
           "turn/z.cpp": "int c = Rnd(1, 5) + Rnd(2, 9);\n"}, 0),
+        ("screen keys at home and in use", {"engine/gui/screen_keys.h": "inline constexpr char kScreenMap = ' ';\n",
+                                            "shell/x.cpp": "// kScreenMap = 'x' in a comment\n"
+                                            "if (key == kScreenMap) key = kScreenMap;\n"
+                                            "const char* s = \"kScreenMap = 1\";\n"
+                                            "Open(kScreenMap, {kScreenMap});\n"}, 0),
+        ("a screen key defined again", {"engine/gui/screen_keys.h": "inline constexpr char kScreenEditor = '&';\n",
+                                        "panels/x.cpp": "namespace {\nconstexpr char kScreenEditorMain = '&';\n}\n"}, 1),
+        ("a screen key in a header of a screen", {"report/x.h": "inline constexpr char kScreenTab{'Z'};\n"}, 1),
+        ("screen keys in a declarator list", {"panels/y.cpp": "constexpr int kScreenX = 1, kScreenY = 2;\n"}, 2),
+        ("a screen key as a macro in a test", {"tests/shell/x_test.cpp": "#define kScreenFake 'q'\n"}, 1),
+        ("one key under two names at home", {"engine/gui/screen_keys.h": "inline constexpr char kScreenEditor = '&';\n"
+                                             "inline constexpr char kScreenQuote = '\\'';\n"
+                                             "inline constexpr char kScreenEditorMain = '&';\n"}, 1),
     ]
     failed = 0
     for name, files, expected in cases:

@@ -21,6 +21,7 @@
 #include "state/stacks/stack_placement.h"
 #include "state/records/unit_hex_index.h"
 #include "turn/checks/derived_values.h"
+#include "turn/services/rule_services.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ std::vector<int> FixtureHexChain(int x, int y) {
 }
 
 void FixtureWorld_c::Clear() {
+    // What the rules keep in memory from the last world or game.
+    ResetRuleState();
     ClearScenarioData();
     // Blocks that closing a scenario keeps: a fixture starts from nothing.
     std::memset(gEventMsgs, 0, sizeof gEventMsgs);

@@ -270,7 +270,7 @@ int GetArtilleryFireValue(int unit) {
 
 int GetHexStackSizeValue(int x, int y) {
     UnitList_s list;
-    const int n = std::min(ListUnitsInHex(x, y, 0, &list), kUnitListMax);
+    const int n = std::min(ListUnitsInHex(x, y, UnitListFilter::kAll, &list), kUnitListMax);
     int sum = 0;
     for (int i = 0; i < n; ++i) {
         const int id = list.ids[i];

@@ -72,7 +72,7 @@ void PlaceOnSlotList(int hq, int slot, int minDist) {
         if (!IsSideLocation(loc, side)) continue;
         const int x = CityAt(loc).x, y = CityAt(loc).y;
         if (!IsHexOnRulesMap(x, y) || IsAiForbiddenHex(x, y, 0)) continue;
-        if (ListUnitsInHex(x, y, 0) >= kHexFull) continue;
+        if (ListUnitsInHex(x, y, UnitListFilter::kAll) >= kHexFull) continue;
         if (NearestEnemyDistanceToHex(x, y, side) < minDist) continue;
         PlaceUnitInHex(hq, x, y, false);
         return;

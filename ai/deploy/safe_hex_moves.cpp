@@ -34,7 +34,7 @@ bool SafeHexFits(int side, int x, int y, int startY, int unit) {
         terrain == kTerrainClear || terrain == kTerrainLightWoods || terrain == kTerrainCity;
     if (u.hq == kHqAirBase && !airfield) return false;
     if (IsEnemyControlAdjacent(x, y, side)) return false;
-    if (ListUnitsInHex(x, y, 0) >= 2) return false;
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll) >= 2) return false;
     if (u.hq >= 1 && u.hq <= 4 && NearestEnemyDistanceToHex(x, y, side) <= 4) return false;
     return true;
 }

@@ -362,7 +362,7 @@ int PickSouthernRifleCorps(int x, int y) {
 
 int FindWeakestUnitInHex(int x, int y) {
     UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 1, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &list);
     int best = 0, weakest = INT_MAX;
     for (int i = 0; i < n; ++i) {
         const int id = list.ids[i];
@@ -487,7 +487,7 @@ uint64_t FindHexForSubHq(int x, int y, int side, int maxUnits, int hq) {
     uint64_t best = 0;
     int bestScore = INT_MIN;
     if (IsHexInPlayArea(x, y) && HexControlAt(x, y).owner == side && !IsEnemyControlAdjacent(x, y, side) &&
-        onOwnPoints(x, y) && ListUnitsInHex(x, y, 0) < maxUnits) {
+        onOwnPoints(x, y) && ListUnitsInHex(x, y, UnitListFilter::kAll) < maxUnits) {
         best = PackHex(x, y);
         bestScore = score(x, y);
     }
@@ -504,9 +504,10 @@ uint64_t FindHexForSubHq(int x, int y, int side, int maxUnits, int hq) {
                 continue;
             lastX = nx;
             lastY = ny;
-            const int units = ListUnitsInHex(nx, ny, 0);
+            const int units = ListUnitsInHex(nx, ny, UnitListFilter::kAll);
             const bool roomy =
-                maxUnits == 0 ? units <= 2 && ListCombatUnitsInHexFiltered(nx, ny, 0) == 0 : units < maxUnits;
+                maxUnits == 0 ? units <= 2 && ListCombatUnitsInHexFiltered(nx, ny, UnitListFilter::kAll) == 0
+                              : units < maxUnits;
             if (!roomy) continue;
             const int s = score(nx, ny);
             if (s > bestScore) {

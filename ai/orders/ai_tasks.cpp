@@ -248,7 +248,7 @@ void RunAutoReconMissions(int side) {
         const int ty = u.y + GetUnitRandom(id, 3);
         // A target beyond the map's edge is no target: nothing flies there.
         if (!IsHexOnRulesMap(tx, ty)) continue;
-        ListUnitsInHex(tx, ty, 2, &gs.defenders);
+        ListUnitsInHex(tx, ty, UnitListFilter::kOtherSide, &gs.defenders);
         gs.defenders.targetX = gs.airSelection.targetX = tx;
         gs.defenders.targetY = gs.airSelection.targetY = ty;
         if (HexControlAt(tx, ty).startOwner == gs.playerSide || IsWaterHex(tx, ty)) continue;

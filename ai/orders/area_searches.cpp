@@ -39,7 +39,7 @@ bool StartOwnedBy(int x, int y, int side) {
 }
 
 int UnitsIn(int x, int y) {
-    return ListUnitsInHex(x, y, 0);
+    return ListUnitsInHex(x, y, UnitListFilter::kAll);
 }
 
 // A Soviet-held hex marked `mark` with room left.
@@ -213,7 +213,7 @@ uint64_t FindEngineerHexNear(int x, int y, int side, int maxUnits) {
         if (!AreaHeldBy(hx, hy, side) || !IsHexInPlayArea(hx, hy) || SupplyGridAt(hx, hy) > 999) return false;
         if (IsPartisanNear(hx, hy)) return false;
         UnitList_s list;
-        const int n = ListUnitsInHex(hx, hy, 0, &list);
+        const int n = ListUnitsInHex(hx, hy, UnitListFilter::kAll, &list);
         if (n > maxUnits) return false;
         bool builder = false;
         for (int i = 0; i < n; ++i) {
@@ -272,7 +272,7 @@ bool MakeRoomInHex(int x, int y) {
     const bool enemyNear = IsEnemyAdjacent(x, y, AiMover());
     for (int pass = 0; pass < 3; ++pass) {
         UnitList_s list;
-        const int n = ListUnitsInHex(x, y, 1, &list);
+        const int n = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &list);
         for (int i = 0; i < n; ++i) {
             const int unit = list.ids[i];
             if (StaysInPass(unit, pass, enemyNear)) continue;

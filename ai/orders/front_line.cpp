@@ -116,7 +116,9 @@ bool AssignHolder(int unit, bool mainOnly) {
     const bool holding =
         std::find(std::begin(pt.holders), std::end(pt.holders), unit) != std::end(pt.holders);
     if (!holding) {
-        if (ListCombatUnitsInHexFiltered(u.x, u.y, 1) > 1 || !IsInfantryTypeUnit(unit)) return false;
+        if (ListCombatUnitsInHexFiltered(u.x, u.y, UnitListFilter::kSideToMove) > 1 ||
+            !IsInfantryTypeUnit(unit))
+            return false;
         if (rear && (u.player != kSideSoviet || HexDistance(u.x, u.y, kBendX, kBendY) > kBendReach))
             return false;
     }

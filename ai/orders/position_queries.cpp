@@ -59,7 +59,7 @@ int CountAnyCombatUnits(int x, int y) {
     return CountSideCombatUnits(x, y, kSideAxis) + CountSideCombatUnits(x, y, kSideSoviet);
 }
 
-int AttackSum(int x, int y, int filter) {
+int AttackSum(int x, int y, UnitListFilter filter) {
     UnitList_s list{};
     const int n = ListUnitsInHex(x, y, filter, &list);
     int64_t sum = 0;
@@ -112,8 +112,8 @@ int GetLocalForceRatio(int x, int y, int r) {
     int64_t own = 0, enemy = 0;
     for (int hx = x - r; hx <= x + r; ++hx)
         for (int hy = y - r; hy <= y + r; ++hy) {
-            own += AttackSum(hx, hy, 1);
-            enemy += AttackSum(hx, hy, 2);
+            own += AttackSum(hx, hy, UnitListFilter::kSideToMove);
+            enemy += AttackSum(hx, hy, UnitListFilter::kOtherSide);
         }
     if (enemy <= 0) enemy = 1;
     return int(std::clamp<int64_t>(own * 100 / enemy, INT32_MIN, INT32_MAX));
@@ -166,7 +166,8 @@ int RateRailLinks(int x, int y, int side) {
 int CountUnitsAroundHex(int x, int y, int side) {
     int sum = 0;
     AnyNeighbour(x, y, [&](int nx, int ny) {
-        if (OwnerAt(nx, ny) == side) sum += ListCombatUnitsInHexFiltered(nx, ny, 1) + 3;
+        if (OwnerAt(nx, ny) == side)
+            sum += ListCombatUnitsInHexFiltered(nx, ny, UnitListFilter::kSideToMove) + 3;
         return false;
     });
     return sum;
@@ -174,7 +175,7 @@ int CountUnitsAroundHex(int x, int y, int side) {
 
 int CountHqUnitsAtHex(int x, int y, int hq) {
     UnitList_s list{};
-    const int n = ListUnitsInHex(x, y, 1, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &list);
     if (n > 2) return 0;
     int score = 0;
     for (int i = 0; i < n; ++i) {
@@ -185,7 +186,7 @@ int CountHqUnitsAtHex(int x, int y, int hq) {
     AnyNeighbour(x, y, [&](int nx, int ny) {
         if (OwnerAt(nx, ny) != hqSide) return false;
         UnitList_s around{};
-        const int m = ListUnitsInHex(nx, ny, 1, &around);
+        const int m = ListUnitsInHex(nx, ny, UnitListFilter::kSideToMove, &around);
         for (int i = 0; i < m; ++i)
             if (UnitAt(around.ids[i]).hhq == hq) ++score;
         return false;
@@ -279,7 +280,7 @@ bool ShouldUnitHoldHex(int unit, int range) {
     if (y > 10 && nearest < 10 && gGameState.aiPassCount < 2) return true;
     const int enemyStrength = GetHexSideStrength(x, y, GetOtherSide(u.player));
     UnitList_s list{};
-    const int c = ListCombatUnitsInHexFiltered(x, y, 1, &list);
+    const int c = ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kSideToMove, &list);
     if (c < 2) {
         if (mark > 3 && enemyStrength > 0) return true;
     } else {
@@ -347,7 +348,7 @@ int FindNearestLinkedLocation(int unit) {
 
 int FindRifleBrigadeInHex(int x, int y) {
     UnitList_s list{};
-    const int n = ListUnitsInHex(x, y, 1, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &list);
     for (int i = 0; i < n; ++i)
         if (UnitFullNameContains(list.ids[i], "Rifle Brigade")) return list.ids[i];
     return 0;
@@ -355,7 +356,7 @@ int FindRifleBrigadeInHex(int x, int y) {
 
 int CountRifleBrigadesInHex(int x, int y) {
     UnitList_s list{};
-    const int n = ListUnitsInHex(x, y, 1, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &list);
     int c = 0;
     for (int i = 0; i < n; ++i)
         if (UnitFullNameContains(list.ids[i], "Rifle Brigade")) ++c;
@@ -439,7 +440,7 @@ int CountEmptyMainLineHexes(int x, int y) {
     const int side = AiMover();
     AnyNeighbour(x, y, [&](int nx, int ny) {
         if (OwnerAt(nx, ny) == side && IsMainLineHex(nx, ny) && CountAnyCombatUnits(nx, ny) == 0 &&
-            ListUnitsInHex(nx, ny, 0) < 3)
+            ListUnitsInHex(nx, ny, UnitListFilter::kAll) < 3)
             ++count;
         return false;
     });

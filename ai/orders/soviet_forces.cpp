@@ -106,7 +106,7 @@ template <class... Texts> bool ConvertAndAbsorb(int unit, const char* to, Texts.
 int FindHexPartner(int unit, const char* text) {
     const Unit_s& u = gUnits[unit];
     UnitList_s list{};
-    const int n = ListUnitsInHex(u.x, u.y, 0, &list);
+    const int n = ListUnitsInHex(u.x, u.y, UnitListFilter::kAll, &list);
     for (int i = 0; i < n; ++i) {
         const int id = list.ids[i];
         if (id != unit && SovietNamed(id, text)) return id;
@@ -234,7 +234,7 @@ void MobileStepsFor(int id, MobileCounts_s& c) {
         return;
     }
     if (SovietFrom(1944, 2, 1) && Eligible(id) && NearestEnemyUnitDistance(id) > 9 &&
-        ListUnitsInHex(u.x, u.y, 1) < 3) {
+        ListUnitsInHex(u.x, u.y, UnitListFilter::kSideToMove) < 3) {
         for (int r = 0; r < 4; ++r) {
             const BrigadeRow_s& row = kNewBrigades[r];
             if (year <= row.yearAfter || c.brigades[r] >= 10) continue;
@@ -366,7 +366,7 @@ bool PerUnitStarts(int unit, int year, int month, int day) {
 bool StandsWithAnotherCombatUnit(int unit, const char* kind) {
     const Unit_s& u = gUnits[unit];
     return u.y > 14 && SovietNamed(unit, kind) && u.hq < 1 &&
-           ListCombatUnitsInHexFiltered(u.x, u.y, 1) >= 2 && OnMap(u);
+           ListCombatUnitsInHexFiltered(u.x, u.y, UnitListFilter::kSideToMove) >= 2 && OnMap(u);
 }
 
 } // namespace
@@ -487,7 +487,7 @@ int CreateSovietGarrisonAt(int x, int y) {
     if (gGameState.options.words[side][kOptAdminLevel] > 109 || AreBothSidesComputer())
         ChangeAdminPoints(side, 6, false);
     int gx = x, gy = y;
-    if (ListUnitsInHex(x, y, 0) > 2) {
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll) > 2) {
         const uint64_t hex = FindNearestFreeFriendlyHex({x, y, kSideSoviet, 3});
         gx = PackedHexX(hex);
         gy = PackedHexY(hex);
@@ -535,7 +535,7 @@ void AiDisbandSovietCorpsHqs() {
 void BreakDownSovietRifleCorps(int unit) {
     if (unit < 1 || unit >= kBreakDownIdLimit || gUnits[unit].type <= 0) return;
     const int x = gUnits[unit].x, y = gUnits[unit].y;
-    const int inHex = ListUnitsInHex(x, y, 0);
+    const int inHex = ListUnitsInHex(x, y, UnitListFilter::kAll);
     int a = 0, b = 0;
     if (!FindTwoFreeSlots(unit, a, b)) return;
     const char* target = SovietNamed(unit, "Guards Rifle Corps") ? "Guards Rifle Division"

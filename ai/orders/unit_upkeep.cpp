@@ -58,7 +58,8 @@ bool IsOwnedBy(int x, int y, int side) {
 
 // A neighbour with room for a part: at most 2 units, fewer than 2 combat units.
 bool HasRoomForPart(int x, int y, int side) {
-    return IsOwnedBy(x, y, side) && ListUnitsInHex(x, y, 0) <= 2 && ListCombatUnitsInHexFiltered(x, y, 0) < 2;
+    return IsOwnedBy(x, y, side) && ListUnitsInHex(x, y, UnitListFilter::kAll) <= 2 &&
+           ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kAll) < 2;
 }
 
 struct Targets_s {
@@ -109,7 +110,7 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
     if (!IsHexOnRulesMap(x, y)) return;
     const int side = AiMover();
     UnitList_s own;
-    const int n = ListUnitsInHex(x, y, 1, &own);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &own);
     if (n == 0) return;
     const int first = own.ids[0];
     const Unit_s& u = gUnits[first];
@@ -133,8 +134,9 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
         if (a > 0) {
             const FrontPoint_s& pa = FrontPointAt(a);
             const FrontPoint_s& pb = FrontPointAt(b);
-            if (ListUnitsInHex(pa.x, pa.y, 1) == 0 && ListUnitsInHex(pb.x, pb.y, 1) == 0 &&
-                IsOwnedBy(pa.x, pa.y, side) && IsOwnedBy(pb.x, pb.y, side)) {
+            if (ListUnitsInHex(pa.x, pa.y, UnitListFilter::kSideToMove) == 0 &&
+                ListUnitsInHex(pb.x, pb.y, UnitListFilter::kSideToMove) == 0 && IsOwnedBy(pa.x, pa.y, side) &&
+                IsOwnedBy(pb.x, pb.y, side)) {
                 t.Hit(pa.x, pa.y);
                 t.Hit(pb.x, pb.y);
                 lineDecided = true;
@@ -148,7 +150,8 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
             if (!IsOwnedBy(nx, ny, side) && !security) continue;
             const bool place =
                 FrontLineIndexAt(nx, ny) > 0 || (lenient && HexControlAt(nx, ny).startOwner == side);
-            if (place && ListUnitsInHex(nx, ny, 0) <= 2 && ListCombatUnitsInHexFiltered(nx, ny, 0) == 0)
+            if (place && ListUnitsInHex(nx, ny, UnitListFilter::kAll) <= 2 &&
+                ListCombatUnitsInHexFiltered(nx, ny, UnitListFilter::kAll) == 0)
                 t.Hit(nx, ny);
         }
         if (t.hits == 0)
@@ -171,7 +174,7 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
     if (moveParts && t.hits != 2) return;
 
     UnitList_s all;
-    if (ListUnitsInHex(x, y, 0, &all) != 1) return;
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll, &all) != 1) return;
     const int unit = all.ids[0];
     const Unit_s& T = gUnits[unit];
     bool partsMoveAnyway = false;
@@ -185,7 +188,7 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
                !HasAdjacentSideStack(x, y, side) && ListCombatUnitsInHex(x, y, side) == 1) {
         if (!BreakDownDivision(unit)) return;
         RebuildUnitHexIndex();
-        if (ListUnitsInHex(x, y, 0) < 3) return;
+        if (ListUnitsInHex(x, y, UnitListFilter::kAll) < 3) return;
         partsMoveAnyway = true;
     } else if (side == kSideSoviet && T.subTo <= 0 &&
                (UnitNameContains(unit, "Rifle Corps") || UnitNameContains(unit, "Cavalry Corps"))) {
@@ -194,9 +197,9 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
         return;
     }
     RebuildUnitHexIndex();
-    if (!partsMoveAnyway && (ListUnitsInHex(x, y, 0) < 3 || !moveParts)) return;
+    if (!partsMoveAnyway && (ListUnitsInHex(x, y, UnitListFilter::kAll) < 3 || !moveParts)) return;
     UnitList_s parts;
-    const int m = ListUnitsInHex(x, y, 0, &parts);
+    const int m = ListUnitsInHex(x, y, UnitListFilter::kAll, &parts);
     for (int i = 0; i < 2 && i < t.hits && i + 1 < m; ++i) {
         MoveUnitTo(parts.ids[i + 1], t.hex[i]);
         AddUnitToLinePointHolders(parts.ids[i + 1]);
@@ -207,7 +210,7 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
 void BreakDownUnitIfAlone(int unit) {
     if (!IsLiveAiUnit(unit)) return;
     const Unit_s& u = gUnits[unit];
-    if (ListUnitsInHex(u.x, u.y, 0) != 1) return;
+    if (ListUnitsInHex(u.x, u.y, UnitListFilter::kAll) != 1) return;
     if (AiMover() == kSideAxis) {
         if (u.subTo >= 1 || !UnitNameContains(unit, "Division") || !AxisNation(u.nat)) return;
         if (BreakDownDivision(unit)) RebuildUnitHexIndex();
@@ -257,7 +260,7 @@ void GatherUnitParts(int unit) {
     }
     if (counted > 1) RebuildUnitHexIndex();
     if (counted >= 3) {
-        ListUnitsInHex(gUnits[unit].x, gUnits[unit].y, 1, &gGameState.selection);
+        ListUnitsInHex(gUnits[unit].x, gUnits[unit].y, UnitListFilter::kSideToMove, &gGameState.selection);
         MergeUnits(true);
     }
 }

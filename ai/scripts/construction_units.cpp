@@ -65,7 +65,7 @@ int CountConstructionUnitsOf(int hq) {
 
 bool HexHasConstructionUnit(int x, int y) {
     UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 1, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &list);
     for (int i = 0; i < n; ++i)
         if (gUnits[list.ids[i]].hq == kHqConstruction) return true;
     return false;

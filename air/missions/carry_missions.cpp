@@ -114,7 +114,7 @@ bool RunAirSupplyDrop(int x, int y) {
         lift = CountAirliftPlanes();
     }
     UnitList_s units{};
-    const int listed = ListUnitsInHex(x, y, 1, &units);
+    const int listed = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &units);
     if (listed == 0 || lift < 1) {
         if (gMissionCancelReason != 0) return false;
         ShowTimedMessage(listed == 0 ? u"Air transport target must be a friendly unit"
@@ -347,7 +347,7 @@ bool RunAirTransport(int x, int y) {
         ShowTimedMessage(u"Not a valid a air-transport selection");
         return false;
     }
-    const int enemies = ListUnitsInHex(x, y, 2);
+    const int enemies = ListUnitsInHex(x, y, UnitListFilter::kOtherSide);
     if (enemies > 0 && (!ownHex || enemies > 2)) {
         ShowTimedMessage(u"Not a valid a air-transport selection");
         gAirliftUnit = 0;

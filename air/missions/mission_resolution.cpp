@@ -779,7 +779,7 @@ int ResolveNightInterception(int target, int raidPlanes) {
     // Own troops landed in a hex the moving side does not hold may keep the
     // night fighters down; the defenders' own units there do not.
     if (gs.mapMode == kMapModeAirTransport && HexControlAt(tx, ty).owner != mover &&
-        ListUnitsInHex(tx, ty, 1) > 0 && EngRandom(1000) > gs.airVisibility)
+        ListUnitsInHex(tx, ty, UnitListFilter::kSideToMove) > 0 && EngRandom(1000) > gs.airVisibility)
         return 0;
     const int L = CountHostileHexesOnLine(gs.airSelection.x, gs.airSelection.y, tx, ty);
     const int N = Ceil(int64_t(AirDoctrine(def, kDoctrineNightIntercept)) * raidPlanes, 200);

@@ -589,7 +589,7 @@ void RunAutoRecon(int side) {
             gs.defenders = UnitList_s{};
             const int x = t.x + GetUnitRandom(u, 3), y = t.y + GetUnitRandom(u, 3);
             UnitList_s list{};
-            ListUnitsInHex(x, y, 0, &list);
+            ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
             gs.defenders = list;
             gs.defenders.count = 0;
             for (int i = 0; i < list.count && i < kUnitListMax; ++i)

@@ -20,7 +20,6 @@ int32_t gAirGroupCopySource = 0;
 
 namespace {
 
-constexpr int kAirBaseHqLevel = 5;
 constexpr int kFighterMission = 1, kTrainedFighter = 1, kTrainedBomber = 2;
 
 const AirGroupFieldDef_s kAirGroupFields[] = {
@@ -235,6 +234,6 @@ uint32_t AirGroupRowColour(int group, int current) {
     if (g.delay >= last && g.delay != 0) return kEditorArrivesAfterColour;
     if (g.delay != 0) return 0;
     const Unit_s& base = UnitAt(g.base);
-    if (!IsHexInPlayArea(base.x, base.y) || base.hq != kAirBaseHqLevel) return kEditorOutsideColour;
+    if (!IsHexInPlayArea(base.x, base.y) || base.hq != kHqAirBase) return kEditorOutsideColour;
     return 0;
 }

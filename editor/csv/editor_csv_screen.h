@@ -2,8 +2,8 @@
 // The CSV tab of the editor: the eight file names with what the last export
 // or import did with each, a prompt for each name, and the Export and Import
 // buttons.
+#include "engine/gui/screen_keys.h"
 
-inline constexpr char kScreenEditorCsv = '`';
 // The element ids of the eight row labels (slot = id - 1000) and the buttons.
 inline constexpr int kCsvRowLabelId = 1000;
 inline constexpr int kCsvExportButtonId = 29;

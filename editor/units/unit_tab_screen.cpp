@@ -222,7 +222,7 @@ void OnUnitLocateOnMap() {
         x = UnitAt(hexUnit).x;
         y = UnitAt(hexUnit).y;
         gGameState.selection = UnitList_s{};
-        ListUnitsInHex(x, y, 0, &gGameState.selection);
+        ListUnitsInHex(x, y, UnitListFilter::kAll, &gGameState.selection);
         gUiSelectedUnit = unit;
     }
     gUiSelHexX = x;

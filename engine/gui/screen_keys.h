@@ -43,5 +43,24 @@ inline constexpr char kScreenLocate = 'g';
 // screen of one equipment type, which it opens.
 inline constexpr char kScreenProduction = 'E';
 inline constexpr char kScreenCityProduction = 'F';
+// The main menu's own screens: game options, preferences, credits.
+inline constexpr char kScreenGameOptions = 'M';
+inline constexpr char kScreenPreferences = 'L';
+inline constexpr char kScreenCredits = 'O';
+// The information screens: order of battle, weather zones, reinforcements,
+// losses, air doctrine, the log viewer.
+inline constexpr char kScreenOb = 'H';
+inline constexpr char kScreenWeatherZones = 'X';
+inline constexpr char kScreenReinforcements = 'T';
+inline constexpr char kScreenLosses = 'D';
+inline constexpr char kScreenAirDoctrine = 'G';
+inline constexpr char kScreenLogViewer = 'a';
+// The end of the game: the final result and the victory points.
+inline constexpr char kScreenFinalResult = 'i';
+inline constexpr char kScreenVictoryPoints = 'S';
+// The editor's CSV tab, and the editor functions panel opened from the
+// report's Units tab in editor mode.
+inline constexpr char kScreenEditorCsv = '`';
+inline constexpr char kScreenEditorFunctions = 'l';
 // No screen to return to.
 inline constexpr int kNoReturnScreen = -1;

@@ -202,7 +202,7 @@ void Form(int hq, const char* name, int times = 1) {
 bool FindFreeBuildHex(int stavka, int& outX, int& outY) {
     const auto fits = [](int x, int y) {
         return IsHexInPlayArea(x, y) && HexControlAt(x, y).owner == kSideSoviet &&
-               ListUnitsInHex(x, y, 1) <= kMaxUnitsAtBuildHex;
+               ListUnitsInHex(x, y, UnitListFilter::kSideToMove) <= kMaxUnitsAtBuildHex;
     };
     const int x = gUnits[stavka].x, y = gUnits[stavka].y;
     if (fits(x, y)) {

@@ -98,7 +98,7 @@ bool CanPay(int side, int price) {
 
 // Units standing on a hex of the map, 0 off it.
 int UnitsOnHex(int x, int y) {
-    return ListUnitsInHex(x, y, 0);
+    return ListUnitsInHex(x, y, UnitListFilter::kAll);
 }
 
 // Puts the new unit on its hex. Movement rules may still close the hex to

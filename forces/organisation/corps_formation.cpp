@@ -31,7 +31,7 @@ struct StackHex_s {
 
 UnitList_s ListHex(const StackHex_s& h) {
     UnitList_s list{};
-    ListUnitsInHex(h.x, h.y, 0, &list);
+    ListUnitsInHex(h.x, h.y, UnitListFilter::kAll, &list);
     return list;
 }
 
@@ -365,5 +365,5 @@ void CombineSelectedUnits() {
         if (u.x > 0 && u.frozen == 0 && u.subTo <= 0 && u.withdrawTurn < 1) CombineUnitsIntoCorps(id);
     }
     RebuildUnitHexIndex();
-    ListUnitsInHex(stack.x, stack.y, 0, &gs.selection);
+    ListUnitsInHex(stack.x, stack.y, UnitListFilter::kAll, &gs.selection);
 }

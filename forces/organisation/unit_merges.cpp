@@ -49,7 +49,7 @@ void FreeUnitSlot(int unit) {
 }
 
 void ListSelectionFrom(int x, int y) {
-    ListUnitsInHex(x, y, 0, &gGameState.selection);
+    ListUnitsInHex(x, y, UnitListFilter::kAll, &gGameState.selection);
 }
 
 // Closes a change of make-up: the hex chains, the selection and the undo.
@@ -130,7 +130,7 @@ namespace {
 
 bool AloneInHex(int unit) {
     const Unit_s& u = gUnits[unit];
-    return ListUnitsInHex(u.x, u.y, 0) < 2;
+    return ListUnitsInHex(u.x, u.y, UnitListFilter::kAll) < 2;
 }
 
 void RefuseBreakDown() {
@@ -343,7 +343,7 @@ void AbsorbNamedUnitsInHex(int unit, const char* text) {
     if (!IsUnitId(unit) || gUnits[unit].type <= 0) return;
     const int x = gUnits[unit].x, y = gUnits[unit].y;
     UnitList_s list{};
-    const int n = ListUnitsInHex(x, y, 0, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
     for (int i = 0; i < n; ++i) {
         const int other = list.ids[i];
         if (other == unit || !UnitNameContains(other, text)) continue;

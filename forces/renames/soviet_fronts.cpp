@@ -297,7 +297,8 @@ void ApplySovietFrontRenames(int hq, bool log) {
     if (has({"Moscow Defense"}) && gUnits[hq].x > 112 && FromMonth(1941, 12)) {
         bool moved = false;
         for (int x = 106; x <= 112 && !moved; ++x) {
-            if (ListUnitsInHex(x, 45, 0) < 3 && HexControlAt(x, 45).startOwner == kSideSoviet) {
+            if (ListUnitsInHex(x, 45, UnitListFilter::kAll) < 3 &&
+                HexControlAt(x, 45).startOwner == kSideSoviet) {
                 PlaceUnitInHex(hq, x, 45, false);
                 moved = true;
             }

@@ -113,7 +113,7 @@ int MoveIntoNewRecord(int unit) {
 // The hex of a location the placement passes take: the location itself
 // with at most two units there, else on the second pass a free hex near it.
 bool ChooseLocationHex(const City_s& c, int side, int pass, int* x, int* y) {
-    if (ListUnitsInHex(c.x, c.y, 0) <= kHexUnitLimit - 1) {
+    if (ListUnitsInHex(c.x, c.y, UnitListFilter::kAll) <= kHexUnitLimit - 1) {
         *x = c.x;
         *y = c.y;
         return true;
@@ -207,7 +207,7 @@ bool PlaceArrivingUnit(int unit) {
     const int side = u.player;
     if (!IsHexInPlayArea(x, y)) return false;
     if (HexControlAt(x, y).owner != side || NearestEnemyDistanceToHex(x, y, side) < 4 ||
-        ListUnitsInHex(x, y, 0) >= kHexUnitLimit) {
+        ListUnitsInHex(x, y, UnitListFilter::kAll) >= kHexUnitLimit) {
         if (!AdjustArrivalHex(&x, &y, side)) {
             const int nation = gGameState.playMinX < 10 ? int(u.nat) : 0;
             const int loc = FindArrivalLocation(x, y, side, nation);

@@ -397,7 +397,7 @@ void RenumberAirGroup(int group, const char* baseName) {
 
 int FindUnitInHexByName(int x, int y, const char* text) {
     UnitList_s list{};
-    const int count = ListUnitsInHex(x, y, 0, &list);
+    const int count = ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
     for (int i = 0; i < count && i < kUnitListMax; ++i)
         if (UnitFullNameContains(list.ids[i], text)) return list.ids[i];
     return 0;

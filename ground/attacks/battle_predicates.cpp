@@ -3,6 +3,7 @@
 #include "ground/move/entry_cost.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/regions.h"
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "turn/weather/weather.h"
@@ -10,10 +11,6 @@
 const int gAttackMpCost[3][2] = {{2, 6}, {3, 16}, {3, 16}};
 
 namespace {
-
-// Locations whose Soviet hold keeps the Finns north of their line.
-constexpr int kFinnishLineCityA = 13;
-constexpr int kFinnishLineCityB = 486;
 
 bool IsFirstWinterDate() {
     const int y = gGameState.year, m = gGameState.month;
@@ -132,7 +129,8 @@ bool CanUnitAttackHex(int unit, int x, int y) {
     if (u.cur < cost || u.loaded != 0) return false;
     if (u.cur < u.move && !IsUnitReady(unit)) return false;
     if (u.nat == kNationFinland && IsSouthOfNorthStrip(x, y) &&
-        (CityAt(kFinnishLineCityA).player == kSideSoviet || CityAt(kFinnishLineCityB).player == kSideSoviet))
+        (CityAt(kFinnishFrontCityA).player == kSideSoviet ||
+         CityAt(kFinnishFrontCityB).player == kSideSoviet))
         return false;
     return true;
 }

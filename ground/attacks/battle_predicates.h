@@ -25,7 +25,7 @@ bool IsFirstWinterBlizzard();
 bool IsNorthEastBox(int x, int y);
 bool IsSouthWestFrontBox(int x, int y);
 // South of the northern line that Finnish units may not attack across while
-// the Soviets hold location 13 or 486.
+// the Soviets hold either Finnish front location (kFinnishFrontCityA, B).
 bool IsSouthOfNorthStrip(int x, int y);
 
 // Artillery, mortar and rocket formation types: they attack from two hexes

@@ -73,7 +73,7 @@ bool StandsAt(int id, int x, int y) {
 
 int FindPartisanInHex(int x, int y, bool readyOnly) {
     UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 0, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
     for (int i = 0; i < n; ++i) {
         const int id = list.ids[i];
         if (GetUnitObClass(id) != kObClassPartisan) continue;
@@ -239,7 +239,8 @@ void LoseUnit(int unit) {
 // A hex that unit may fall back into: on the map, at most two units, and
 // open to it.
 bool CanTakeRefuge(int unit, int x, int y) {
-    return x > 0 && IsHexOnRulesMap(x, y) && ListUnitsInHex(x, y, 0) <= 2 && CanUnitEnterHex(unit, x, y);
+    return x > 0 && IsHexOnRulesMap(x, y) && ListUnitsInHex(x, y, UnitListFilter::kAll) <= 2 &&
+           CanUnitEnterHex(unit, x, y);
 }
 
 // The friendly unit a displaced unit falls back to: its own nearest fit
@@ -252,7 +253,7 @@ int FindFallbackUnit(int unit) {
         const Unit_s& f = gUnits[id];
         if (id == unit || f.type == 0 || f.hhq != unit || f.x < 1 || f.hq != 0 || f.delay > 0) continue;
         if (f.routed || IsUnitWeak(id) || !IsCombatUnit(id)) continue;
-        if (ListUnitsInHex(f.x, f.y, 0) >= 3 || !CanUnitEnterHex(unit, f.x, f.y)) continue;
+        if (ListUnitsInHex(f.x, f.y, UnitListFilter::kAll) >= 3 || !CanUnitEnterHex(unit, f.x, f.y)) continue;
         if (IsEnemyAdjacent(f.x, f.y, f.player)) continue;
         const int d = UnitDistance(unit, id);
         if (d > 0 && d < bestDist) {
@@ -366,13 +367,14 @@ void ReplaceKilledCommander(int unit, const char16_t* killedText) {
 HexXY_s FindRetreatHex(int unit) {
     if (!IsUnitId(unit)) return {0, 0};
     const Unit_s& f = gUnits[unit];
-    if (ListUnitsInHex(f.x, f.y, 0) < 3) return {f.x, f.y};
+    if (ListUnitsInHex(f.x, f.y, UnitListFilter::kAll) < 3) return {f.x, f.y};
     HexXY_s best{0, 0};
     int bestDist = 1;
     for (int d = 0; d < 6; ++d) {
         int nx = 0, ny = 0;
         if (!GetHexNeighbour(f.x, f.y, d, &nx, &ny)) continue;
-        if (HexControlAt(nx, ny).owner != f.player || ListUnitsInHex(nx, ny, 0) >= 3) continue;
+        if (HexControlAt(nx, ny).owner != f.player || ListUnitsInHex(nx, ny, UnitListFilter::kAll) >= 3)
+            continue;
         if (IsEnemyAdjacent(nx, ny, f.player)) continue;
         const int dist = NearestEnemyDistanceToHex(nx, ny, f.player);
         if (dist > bestDist) {
@@ -633,8 +635,9 @@ void DisplaceUnit(int unit) {
             }
         }
         if (InSupplyState(unit) || u.hq > 0) {
-            if ((c.x == 0 && c.y == 0) || !IsHexOnRulesMap(c.x, c.y) || ListUnitsInHex(c.x, c.y, 0) > 2 ||
-                (h > 0 && UnitDistance(unit, h) > 10) || IsEnemyControlAdjacent(c.x, c.y, u.player))
+            if ((c.x == 0 && c.y == 0) || !IsHexOnRulesMap(c.x, c.y) ||
+                ListUnitsInHex(c.x, c.y, UnitListFilter::kAll) > 2 || (h > 0 && UnitDistance(unit, h) > 10) ||
+                IsEnemyControlAdjacent(c.x, c.y, u.player))
                 c = FindFallbackCity(unit);
         }
         if (CanTakeRefuge(unit, c.x, c.y) && !(c.x == u.x && c.y == u.y))

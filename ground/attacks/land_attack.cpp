@@ -59,7 +59,6 @@ namespace {
 constexpr int kAttackActionBase = 50;
 constexpr int kNoCrossing = 99;
 constexpr int kFactoryDamageCap = 90;
-constexpr int kFilterNotSideToMove = 2;
 constexpr int kOpponentsInHexFactor = 5;
 
 void ClearAllFighting() {
@@ -231,7 +230,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
 
     // The defenders: the combat units in the hex not of the side to move.
     gs.defenders = UnitList_s{};
-    ListCombatUnitsInHexFiltered(x, y, kFilterNotSideToMove, &gs.defenders);
+    ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kOtherSide, &gs.defenders);
     ClearAllFighting();
     int realDefenders = 0;
     const int nd = std::clamp<int>(gs.defenders.count, 0, kUnitListMax);

@@ -245,7 +245,7 @@ int GetRetreatMoveCost(int unit, int x, int y) {
     default:
         break;
     }
-    if (ListUnitsInHex(x, y, 1) > 0) return kClosed;
+    if (ListUnitsInHex(x, y, UnitListFilter::kSideToMove) > 0) return kClosed;
     if (!IsFirstTurnRule()) {
         const int enemy = OtherSide(u.player);
         const HexControl_s& h = HexControlAt(x, y);
@@ -270,9 +270,9 @@ int RateRetreatHex(int unit, int x, int y, int dir) {
     const int fort = HexControlAt(x, y).fortPoints;
     if (fort > 49 && enemyStacks < 4) score += fort / 25;
     score += gRetreatDirBonus[sideRow][std::clamp(dir, 0, 5)] - GetRetreatMoveCost(unit, x, y);
-    const int combat = ListCombatUnitsInHexFiltered(x, y, 0);
+    const int combat = ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kAll);
     score -= 5 * combat;
-    if (score > 9 && (ListUnitsInHex(x, y, 0) > 2 || enemyStacks > 3)) score /= 10;
+    if (score > 9 && (ListUnitsInHex(x, y, UnitListFilter::kAll) > 2 || enemyStacks > 3)) score /= 10;
     if (score > 4) {
         if (HexControlAt(x, y).zoc & (1 << enemy)) score /= 5;
         if (score > 4 && HasAdjacentSideStack(x, y, enemy)) score /= 5;
@@ -306,7 +306,7 @@ int RetreatDefendingUnit(int unit, bool mayDestroy, int ratio) {
             int hx = 0, hy = 0;
             if (!GetHexNeighbour(u.x, u.y, d, &hx, &hy) || !IsHexOnWorkGrid(hx, hy)) continue;
             if (!IsHexInPlayArea(hx, hy) || Visited(hx, hy)) continue;
-            if (ListUnitsInHex(hx, hy, 1) > 0) continue;
+            if (ListUnitsInHex(hx, hy, UnitListFilter::kSideToMove) > 0) continue;
             if (GetRetreatMoveCost(unit, hx, hy) >= kRetreatBlocked) continue;
             if (HexControlAt(hx, hy).owner != side) continue;
             const int score = RateRetreatHex(unit, hx, hy, d);
@@ -383,7 +383,7 @@ int RetreatDefendingUnit(int unit, bool mayDestroy, int ratio) {
             ApplyRetreatAttrition(unit);
             if (GetRiverCrossing(bestDir, ox, oy, nx, ny) > 1) ApplyRetreatAttrition(unit);
         }
-        if (ListUnitsInHex(nx, ny, 0) > kHexCrowded) {
+        if (ListUnitsInHex(nx, ny, UnitListFilter::kAll) > kHexCrowded) {
             if (u.type != 0 && GetUnitStrength(unit, false) > 10 && RetreatRand(unit, 15) + 50 < u.morale)
                 continue;
             if (InSupply(unit))
@@ -541,7 +541,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
         } else {
             RebuildUnitHexIndex();
         }
-        if (pass == 0 && ListUnitsInHex(bx, by, 2, &second) > 0)
+        if (pass == 0 && ListUnitsInHex(bx, by, UnitListFilter::kOtherSide, &second) > 0)
             list = &second;
         else
             break;
@@ -774,7 +774,7 @@ int FindNearestFriendlyPort(int unit) {
         if (c.player != u.player || c.portValue <= 0 || GetSeaZone(c.x, c.y) != zone) continue;
         if (!IsHexOnWorkGrid(c.x, c.y) || gSupplyGrid[WorkGridIndex(c.x, c.y)] >= kSupplyGridReached)
             continue;
-        if (ListUnitsInHex(c.x, c.y, 0) >= 3) continue;
+        if (ListUnitsInHex(c.x, c.y, UnitListFilter::kAll) >= 3) continue;
         const int d = UnitDistance(unit, loc + kMaxUnits);
         if (d < bestDist) {
             bestDist = d;

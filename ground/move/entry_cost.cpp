@@ -98,12 +98,12 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
     int combatUnits = 0;
     if (kind == StepKind::Unit) {
         if (u.hq > 0 && HasVisibleEnemyFor(u, tx, ty)) return kEntryClosed;
-        combatUnits = FactCombatUnits(tx, ty, 0);
+        combatUnits = FactCombatUnits(tx, ty, UnitListFilter::kAll);
         if (combatUnits > 0 && ctl.owner != side && !standsIn && !besideTarget()) return kEntryClosed;
     } else {
         if (kind == StepKind::Stack && !scratch && u.hq > 0 && HasVisibleEnemyFor(u, tx, ty))
             return kEntryClosed;
-        if (FactCombatUnits(tx, ty, 2) > 0) {
+        if (FactCombatUnits(tx, ty, UnitListFilter::kOtherSide) > 0) {
             if (wholeStack) *wholeStack = true;
             if (ctl.owner == side) return 1;
             if (!standsIn && !besideTarget()) return kEntryClosed;
@@ -121,7 +121,8 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
     if (fx >= 0 && FactEnemyAdjacent(fx, fy, side)) {
         cost += 1;
         if (FactEnemyAdjacent(tx, ty, side)) {
-            if (CannotEnterEnemyZone(u, unit) && FactCombatUnits(tx, ty, 1) == 0 && !exempt)
+            if (CannotEnterEnemyZone(u, unit) && FactCombatUnits(tx, ty, UnitListFilter::kSideToMove) == 0 &&
+                !exempt)
                 return kEntryClosed;
             cost += 4 + GetEnemyHexEntryCost(unit, tx, ty, ctl.owner == enemy);
         }
@@ -312,7 +313,7 @@ namespace {
 
 template <typename Pred> bool AnyUnitInHex(int x, int y, Pred pred) {
     UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 0, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
     for (int i = 0; i < n; ++i)
         if (pred(list.ids[i])) return true;
     return false;

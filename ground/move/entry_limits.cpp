@@ -18,10 +18,6 @@
 
 namespace {
 
-// Locations whose Soviet hold keeps the Finns at home.
-constexpr int kFinnishFrontCityA = 13;
-constexpr int kFinnishFrontCityB = 486;
-
 bool InSouthWestBorderZone(int x, int y) {
     return (y > 86 && x < 45) || (y > 87 && x < 47) || (y > 89 && x < 50) || (y > 100 && x < 52);
 }
@@ -87,7 +83,7 @@ bool CanSelectedStackEnterHex(int x, int y, bool checkStacking) {
         ++flagged;
     }
     if (!checkStacking) return true;
-    return flagged + ListUnitsInHex(x, y, 1) < 4;
+    return flagged + ListUnitsInHex(x, y, UnitListFilter::kSideToMove) < 4;
 }
 
 void InstallMovementQueryHooks() {

@@ -8,6 +8,7 @@
 #include "ai/values/enemy_distance.h"
 #include "air/detection.h"
 #include "air/missions/strike_missions.h"
+#include "engine/gui/input.h"
 #include "engine/core/random.h"
 #include "engine/media/sound_table.h"
 #include "forces/leaders/leader_checks.h"
@@ -18,6 +19,7 @@
 #include "ground/attacks/land_attack.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/entry_limits.h"
+#include "ground/move/move_hooks.h"
 #include "ground/move/path_search.h"
 #include "ground/move/strategic_path.h"
 #include "ground/path_grid.h"
@@ -48,10 +50,6 @@
 int32_t gLastMovedUnit = 0;
 uint8_t gInterdictionActive = 0;
 int32_t gCombatMessageLevel = 0;
-bool gNoAutoAttack = false;
-bool gShiftHeld = false;
-bool (*gCanTraceToMoveTargetHook)(int x, int y) = nullptr;
-void (*gMoveStepHook)(int unit) = nullptr;
 int32_t gInterdictionStrikes = 0;
 
 namespace {
@@ -111,7 +109,7 @@ bool IsBrigadeOrRegiment(int unit) {
 // partisans do not.
 int ListUnitsAhead(int x, int y, int side, UnitList_s& out) {
     UnitList_s all;
-    const int n = ListUnitsInHex(x, y, 0, &all);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &all);
     out = UnitList_s{};
     for (int i = 0; i < n; ++i) {
         const int id = all.ids[i];
@@ -189,7 +187,7 @@ bool MoveUnitOneStep(int unit) {
     const int side = u.player;
     const int enemy = GetOtherSide(side);
     const int cost = GetAdjacentHexEntryCost(unit, N.x, N.y, true);
-    const int present = ListUnitsInHex(N.x, N.y, 0);
+    const int present = ListUnitsInHex(N.x, N.y, UnitListFilter::kAll);
     const bool intoFullTarget = N.x == u.tx && N.y == u.ty && present >= kHexUnitsFull;
 
     // Zone of control stop.
@@ -331,7 +329,7 @@ bool ExecuteSelectedStackMove() {
     const int side = gs.playerSide;
     if (mode == kMapModeNormal && side >= 0 && side < kOptionBlocks &&
         gs.options.words[side][kOptFogOfWar] != 0 && gs.options.words[side][kOptMovementFow] != 0) {
-        const bool traced = gCanTraceToMoveTargetHook ? gCanTraceToMoveTargetHook(tx, ty) : true;
+        const bool traced = MoveTargetTraced(tx, ty);
         if (!IsAdjacentToSideHex(tx, ty, side) || !traced) {
             std::memset(gPathGrid, 0, sizeof gPathGrid);
             sel = UnitList_s{};
@@ -357,7 +355,7 @@ bool ExecuteSelectedStackMove() {
             PlaceUnitIfRoom(id, tx, ty);
         } else {
             while (MoveUnitOneStep(id)) {
-                if (gMoveStepHook) gMoveStepHook(id);
+                ShowMoveStep(id);
                 AnimateStep();
                 if (mode == kMapModeAmphibiousMove && u.x == tx && u.y == ty) {
                     u.cur = 0;
@@ -393,7 +391,9 @@ bool ExecuteSelectedStackMove() {
     StartClampMapView(0, 0);
     StartRedrawAll();
 
-    if (gs.defenderSide >= 1 && !gShiftHeld && !gNoAutoAttack) {
+    // Shift held as the move ends keeps the stack from attacking what it ran
+    // into: the keyboard's own state, which only the map's messages change.
+    if (gs.defenderSide >= 1 && !EngShiftDown()) {
         gs.attackType = kAttackHasty;
         if (gs.attackerSide < 1 || gs.defenderSide < 1) {
             gs.attackerSide = int16_t(side);
@@ -424,7 +424,7 @@ void PlaceUnitInHex(int unit, int x, int y, bool asMove) {
     // Where the index stands as rebuilt, the unit is moved in it: the same
     // chains as a rebuild, without the whole pass.
     const bool standing = IndexStandsAsRebuilt();
-    if (ListUnitsInHex(x, y, 0) < kHexUnitsFull) {
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll) < kHexUnitsFull) {
         const int oldX = u.x, oldY = u.y;
         u.x = x;
         u.y = y;
@@ -448,7 +448,7 @@ void PlaceUnitIfRoom(int unit, int x, int y) {
     if (!IsUnitId(unit)) return;
     Unit_s& u = gUnits[unit];
     if (!gEditorMode && (u.move < 1 || u.frozen != 0)) return;
-    if (ListUnitsInHex(x, y, 0) > 2) return;
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll) > 2) return;
     PlaceUnitInHex(unit, x, y, false);
     u.loaded = 0;
 }

@@ -25,18 +25,8 @@ extern uint8_t gInterdictionActive;
 // The combat message level in force; raised by one while a sea step's
 // interdiction is resolved.
 extern int32_t gCombatMessageLevel;
-// The map command bar's hold toggle: no hasty attack after a move.
-extern bool gNoAutoAttack;
-// Shift held while the move was ordered (the map screen sets it).
-extern bool gShiftHeld;
-// Called after every step of ExecuteSelectedStackMove with the unit that
-// stepped (the move animation and the tool's report); null: nothing.
-extern void (*gMoveStepHook)(int unit);
 // Interdiction strikes on moving units since start-up.
 extern int32_t gInterdictionStrikes;
-// The map screen's trace of the target under Movement Fog of War; null:
-// every target can be traced.
-extern bool (*gCanTraceToMoveTargetHook)(int x, int y);
 
 // Moves the selected stack to the selection's target. True when done without
 // an attack; false when refused or when an attack was fought.

@@ -9,6 +9,7 @@
 
 #include "ground/move/entry_cost.h"
 #include "ground/move/entry_limits.h"
+#include "ground/move/move_hooks.h"
 #include "ground/move/search_facts.h"
 #include "ground/move/strategic_path.h"
 #include "ground/path_grid.h"
@@ -138,8 +139,9 @@ bool PriceBoundToPlace(StepPrices_s& t, int cell, int x, int y) {
     TouchCell(t, cell);
     int8_t& b = t.place[size_t(cell)];
     if (b == kPlaceUnknown)
-        b = FactCombatUnits(x, y, 0) > 0 && HexControlAt(x, y).owner != t.profile.player ? kPlaceBound
-                                                                                         : kPlaceFree;
+        b = FactCombatUnits(x, y, UnitListFilter::kAll) > 0 && HexControlAt(x, y).owner != t.profile.player
+                ? kPlaceBound
+                : kPlaceFree;
     return b == kPlaceBound;
 }
 
@@ -392,8 +394,6 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
     return n;
 }
 
-void (*gMovePlannedHook)() = nullptr;
-
 void PlanSelectedStackMove(int x, int y) {
     UnitList_s& sel = gGameState.selection;
     const int first = sel.ids[0];
@@ -410,5 +410,5 @@ void PlanSelectedStackMove(int x, int y) {
         gGameState.movePathLen = FindStackMovePath(sel.x, sel.y, x, y, gGameState.movePath, kMovePathMax);
         FindStackMovePath(sel.x, sel.y, -1, -1, nullptr, kMovePathMax);
     }
-    if (gMovePlannedHook != nullptr) gMovePlannedHook();
+    ShowPlannedMove();
 }

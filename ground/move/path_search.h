@@ -60,9 +60,5 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
 
 // Plans the selected stack's move to (x, y) into GameState_s::movePath and
 // leaves its reachable area in the grid (rail and sea modes use the
-// strategic paths); then the map shows the plan (gMovePlannedHook).
+// strategic paths); then the map shows the plan (ShowPlannedMove).
 void PlanSelectedStackMove(int x, int y);
-// Called once a move is planned: the map screen sets its planned-move display
-// state, under which it draws the path and the reachable area. Null (tests,
-// the tool): nothing.
-extern void (*gMovePlannedHook)();

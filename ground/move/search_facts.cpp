@@ -60,7 +60,7 @@ void GatherNeighbours(HexFacts_s& f, int x, int y) {
 
 void FactGatherUnits(HexFacts_s& f, int x, int y) {
     UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 0, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
     bool visible = false;
     for (int i = 0; i < n && !visible; ++i) {
         const Unit_s& o = UnitAt(list.ids[i]);
@@ -73,7 +73,7 @@ void FactGatherUnits(HexFacts_s& f, int x, int y) {
 
 bool AskVisibleEnemy(int x, int y, int player) {
     UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 2, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kOtherSide, &list);
     for (int i = 0; i < n; ++i) {
         const Unit_s& e = UnitAt(list.ids[i]);
         if (e.hidden == 0 && e.detect > 0 && e.player != player) return true;
@@ -135,11 +135,12 @@ bool FactEnemyAdjacent(int x, int y, int side) {
     return f->enemyAdjacent[side];
 }
 
-int FactCombatUnits(int x, int y, int filter) {
+int FactCombatUnits(int x, int y, UnitListFilter filter) {
     HexFacts_s* f = Facts(x, y);
-    if (!f || filter < 0 || filter > 2) return ListCombatUnitsInHexFiltered(x, y, filter);
-    if (f->combat[filter] < 0) f->combat[filter] = int8_t(ListCombatUnitsInHexFiltered(x, y, filter));
-    return f->combat[filter];
+    const int slot = int(filter);
+    if (!f || slot < 0 || slot > 2) return ListCombatUnitsInHexFiltered(x, y, filter);
+    if (f->combat[slot] < 0) f->combat[slot] = int8_t(ListCombatUnitsInHexFiltered(x, y, filter));
+    return f->combat[slot];
 }
 
 bool FactVisibleEnemy(int x, int y, int player) {

@@ -5,6 +5,7 @@
 // and then reused, so a hex entered from six sides lists its units once.
 // Outside a scope every call asks the tables afresh. Nothing may move a
 // unit or change a hex while a scope is open.
+#include "state/queries/unit_lists.h"
 
 // Opens the facts for one search; scopes nest, the outermost one counts.
 struct SearchFactsScope_s {
@@ -24,12 +25,12 @@ int FactGroundCondition(int x, int y);
 // IsEnemyAdjacent.
 bool FactEnemyAdjacent(int x, int y, int side);
 // ListCombatUnitsInHexFiltered's count for the filters 0, 1 and 2.
-int FactCombatUnits(int x, int y, int filter);
+int FactCombatUnits(int x, int y, UnitListFilter filter);
 // A unit of the other side than player's, visible and detected, in the hex
 // (from the hex's list of the side not to move).
 bool FactVisibleEnemy(int x, int y, int player);
 
-// The hex's whole unit list (ListUnitsInHex, filter 0) as a stack step
+// The hex's whole unit list (ListUnitsInHex, every unit) as a stack step
 // reads it.
 struct HexUnitsFact_s {
     int count = 0;

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kFilterSideToMove = 1;
-constexpr int kFilterAll = 0;
-
 void ClearMovePath() {
     gGameState.movePathLen = 0;
 }
@@ -43,7 +40,7 @@ void DropLostUnits(UnitList_s& list) {
 int SelectStackInHex(int x, int y) {
     UnitList_s& sel = gGameState.selection;
     sel = UnitList_s{};
-    const int n = ListUnitsInHex(x, y, kFilterSideToMove, &sel);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &sel);
     for (int i = 0; i < n && i < kUnitListMax; ++i) {
         if (!IsUnitId(sel.ids[i])) continue;
         Unit_s& u = gUnits[sel.ids[i]];
@@ -65,7 +62,7 @@ bool OrderSelectedStackMove(int x, int y, int32_t* selX, int32_t* selY) {
     const bool arrived = ExecuteSelectedStackMove();
     if (arrived) {
         sel = UnitList_s{};
-        ListUnitsInHex(x, y, kFilterSideToMove, &sel);
+        ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &sel);
         *selX = x;
         *selY = y;
     } else {
@@ -84,7 +81,7 @@ bool OrderSelectedStackMove(int x, int y, int32_t* selX, int32_t* selY) {
 bool OrderDeliberateAttack(int x, int y, void (*beforeBattle)()) {
     GameState_s& gs = gGameState;
     UnitList_s there;
-    if (ListUnitsInHex(x, y, kFilterAll, &there) < 1) return false;
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll, &there) < 1) return false;
     const int first = there.ids[0];
     // SetUnitSideFromNation answers 1 for a unit of the side not to move.
     if (!IsUnitId(first) || SetUnitSideFromNation(first) != 1) return false;

@@ -88,7 +88,7 @@ int FindStrategicMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPa
     if (sel.count < 0 || sel.count > 40) sel.count = 0;
     int side = sel.count > 0 && sel.ids[0] > 0 ? UnitAt(sel.ids[0]).player : 0;
     if (side == 0) {
-        ListUnitsInHex(gGameState.selection.x, gGameState.selection.y, 1, &sel);
+        ListUnitsInHex(gGameState.selection.x, gGameState.selection.y, UnitListFilter::kSideToMove, &sel);
         side = sel.count > 0 ? UnitAt(sel.ids[0]).player : 0;
     }
     if (side == 0) return -1;
@@ -230,7 +230,7 @@ bool IsValidSeaMoveTarget(int x, int y, bool allowWater) {
     const int mode = gGameState.mapMode;
     const int toMove = gGameState.playerSide;
     const UnitList_s& sel = gGameState.selection;
-    if (ListUnitsInHex(x, y, 1) > 2) return false;
+    if (ListUnitsInHex(x, y, UnitListFilter::kSideToMove) > 2) return false;
     const bool water = IsWaterHex(x, y);
     if (water && !allowWater) return false;
     if (x == sel.x && y == sel.y) return false;

@@ -19,7 +19,7 @@ constexpr int kFixedBoxesMaxPlayMinX = 5; // a play area starting farther east h
 constexpr int kSouthEastKeyLocation = 93; // its owner opens the south-eastern box to the Axis
 
 bool HoldsUnits(int x, int y) {
-    return ListSuppliedCombatUnitsInHex(x, y, 2) > 0;
+    return ListSuppliedCombatUnitsInHex(x, y, UnitListFilter::kOtherSide) > 0;
 }
 
 // (nx, ny) is the neighbour of (x, y) in direction d.
@@ -100,7 +100,9 @@ bool HasNoAdjacentStackOfSide(int x, int y, int side) {
     for (int d = 0; d < 6; ++d) {
         int nx = 0, ny = 0;
         if (!GetHexNeighbour(x, y, d, &nx, &ny)) continue;
-        if (IsHexInPlayArea(nx, ny) && OwnedBy(nx, ny, side) && ListUnitsInHex(nx, ny, 0) > 0) return false;
+        if (IsHexInPlayArea(nx, ny) && OwnedBy(nx, ny, side) &&
+            ListUnitsInHex(nx, ny, UnitListFilter::kAll) > 0)
+            return false;
     }
     return true;
 }

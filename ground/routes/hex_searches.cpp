@@ -26,7 +26,7 @@ bool SearchOwnedBy(int x, int y, int side) {
 }
 
 int UnitsIn(int x, int y) {
-    return ListUnitsInHex(x, y, 0);
+    return ListUnitsInHex(x, y, UnitListFilter::kAll);
 }
 
 // Land of the side in the play area with no enemy-controlled neighbour,
@@ -40,7 +40,7 @@ bool IsFreeHex(int x, int y, int units, int maxUnits) {
     if (maxUnits != 0) return units < maxUnits;
     if (units >= 2) return false;
     UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 0, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
     for (int i = 0; i < n; ++i)
         if (IsCombatUnit(list.ids[i])) return false;
     return true;

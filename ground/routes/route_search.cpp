@@ -98,7 +98,8 @@ int FindSidePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int b
             int c = MotorizedTerrainCost(cx, cy, nx, ny);
             if (mode == kSideRouteStrengthMode)
                 c += RateHexStrength(nx, ny, enemy, 0);
-            else if (mode != kSideRouteUncrowdedMode && ListUnitsInHex(nx, ny, 1) > kCrowdedUnits &&
+            else if (mode != kSideRouteUncrowdedMode &&
+                     ListUnitsInHex(nx, ny, UnitListFilter::kSideToMove) > kCrowdedUnits &&
                      listed > kCrowdedListEntries)
                 c += kCrowdingCost;
             if (!IsEnemyControlAdjacent(nx, ny, side) && mode == kSideRouteOffFrontMode)
@@ -125,7 +126,8 @@ int FindAiAdvancePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
             } else if (mode > kAdvanceRouteOwnHexMode && IsEnemyControlAdjacent(nx, ny, side)) {
                 c += kFrontHexCost;
             }
-            if (ListCombatUnitsInHexFiltered(nx, ny, 1) > kCrowdedUnits) c += kAdvanceCrowdingCost;
+            if (ListCombatUnitsInHexFiltered(nx, ny, UnitListFilter::kSideToMove) > kCrowdedUnits)
+                c += kAdvanceCrowdingCost;
             if (mode == kAdvanceRouteStrengthMode) c += RateHexStrength(nx, ny, enemy, 0);
             if (AiHexMarkAt(nx, ny) == kAiRouteMark) c = 1;
             return c;

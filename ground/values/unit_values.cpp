@@ -33,8 +33,6 @@ int32_t gUnitCvShown[8192][2];
 
 namespace {
 
-constexpr int kHqLevelAirBase = 5;
-
 // The units held off the map by each unit, by ascending id (the ids of
 // holder h are ids[from[h]] .. ids[from[h + 1] - 1]), while an index is open.
 struct HeldIndex_s {
@@ -299,7 +297,7 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
         if (const int holder = OffMapHolder(u)) gUnits[holder].routed = 0;
     }
     if (u.routed != 0 || HeldByRoutedUnit(u) || IsUnitWeak(unit)) return 0;
-    if (u.hq == kHqLevelAirBase) return AirBasePlanes(unit, defending);
+    if (u.hq == kHqAirBase) return AirBasePlanes(unit, defending);
 
     const bool probability = (gs.cvMode & 1) != 0;
     const double lc = probability ? GetUnitLeaderCheckChance(unit) : 0.0;

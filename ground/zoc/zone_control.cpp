@@ -78,7 +78,7 @@ ZocScan_s ScanHexZoc(int x, int y) {
         if (ZoneBlocked(d, x, y, nx, ny)) continue;
         if (!IsUnitId(HexAt(nx, ny).firstUnit)) continue; // an empty chain lists nobody
         UnitList_s list;
-        if (ListCombatUnitsInHexFiltered(nx, ny, 0, &list) < 1) continue;
+        if (ListCombatUnitsInHexFiltered(nx, ny, UnitListFilter::kAll, &list) < 1) continue;
         const int side = gUnits[list.ids[0]].player;
         scan.bits |= ZocSideBit(side);
         if (side == owner)
@@ -466,7 +466,7 @@ bool IsEnemyHexHidden(int x, int y) {
     if (mover < 0 || mover >= kOptionBlocks || gs.options.words[mover][kOptFogOfWar] == 0) return false;
     if (IsEnemyControlAdjacent(x, y, owner)) return false;
     UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 0, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
     for (int i = 0; i < n; ++i)
         if (gUnits[list.ids[i]].detect > 2) return false;
     return true;

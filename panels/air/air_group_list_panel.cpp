@@ -243,7 +243,8 @@ void DrawAirSupply(int b) {
             gUiLiftType == kLiftFuel ? u"LIFT TYPE:  Fuel" : u"LIFT TYPE:  Supply",
             u"Toggle supply or fuel lift.");
     UnitList_s units{};
-    const int n = ListUnitsInHex(gs.airSelection.targetX, gs.airSelection.targetY, 1, &units);
+    const int n =
+        ListUnitsInHex(gs.airSelection.targetX, gs.airSelection.targetY, UnitListFilter::kSideToMove, &units);
     for (int r = 0; r < n && r < kUnitListMax; ++r) {
         const int u = units.ids[r];
         if (u <= 0 || !IsUnitId(u)) continue;
@@ -458,7 +459,7 @@ void OnToggleLiftType(int) {
 void OnPickAirSupplyTarget(int id) {
     const UnitList_s& s = gGameState.airSelection;
     UnitList_s units{};
-    const int n = ListUnitsInHex(s.targetX, s.targetY, 1, &units);
+    const int n = ListUnitsInHex(s.targetX, s.targetY, UnitListFilter::kSideToMove, &units);
     const int r = id - kIdSupplyRowBase;
     if (r < 0 || r >= n || r >= kUnitListMax) return;
     const int unit = units.ids[r];

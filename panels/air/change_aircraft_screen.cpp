@@ -38,7 +38,7 @@ int32_t gUiChangeAircraftPick = 0;
 namespace {
 
 constexpr uint32_t kChosenColour = 0xFFEE0000;
-constexpr int kScreenX = 112, kScreenY = 200, kScreenW = 700, kScreenH = 500;
+constexpr int kPanelX = 112, kPanelY = 200, kPanelW = 700, kPanelH = 500;
 constexpr int kRowStep = 20;
 constexpr int kFrameTops[] = {211, 291, 376, 379};
 
@@ -75,7 +75,7 @@ bool OpenLinkedScreen(int key, const char16_t* what) {
 
 void BuildChangeAircraftScreen(int window) {
     gActiveScreenId = kScreenChangeAircraft;
-    PlaceScreen(window, gUiLayoutOffsetX + kScreenX, gUiLayoutOffsetY + kScreenY, kScreenW, kScreenH);
+    PlaceScreen(window, gUiLayoutOffsetX + kPanelX, gUiLayoutOffsetY + kPanelY, kPanelW, kPanelH);
     const AirGroup_s* shown = ShownAirGroup();
     EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kChangeIdExit,
                       OnExitChangeAircraft, 668, 3, 0, 0, false);

@@ -548,7 +548,7 @@ void OnFindHqUnit(int id) {
     gUiSelectedUnit = 0;
     gUiSelHexX = gUnits[hq].x;
     gUiSelHexY = gUnits[hq].y;
-    ListUnitsInHex(gUiSelHexX, gUiSelHexY, 0, &gGameState.selection);
+    ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kAll, &gGameState.selection);
     CenterMapWindowOnHex(kScreenMap, gUiSelHexX, gUiSelHexY);
     gUiMapDirty = 1;
 }
@@ -593,7 +593,7 @@ void OnReturnToHq(int id) {
     u.y = 0;
     NoteUnitPositionChange();
     RebuildUnitHexIndex();
-    ListUnitsInHex(x, y, 0, &gGameState.selection);
+    ListUnitsInHex(x, y, UnitListFilter::kAll, &gGameState.selection);
     RebuildMap();
     gUiMapDirty = 1;
 }

@@ -136,7 +136,7 @@ int AirBaseSuperior() {
 // first on a tie); 0 none.
 template <class Test> int LowestHqInHex(int x, int y, Test test) {
     UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 0, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
     int best = 0;
     for (int i = 0; i < n && i < int(std::size(list.ids)); ++i) {
         const int id = list.ids[i];
@@ -214,7 +214,7 @@ void StartBuildNewUnit() {
         ShowTimedMessage(u"Only the Soviet player may form new units");
         return;
     }
-    if (ListUnitsInHex(gUiSelHexX, gUiSelHexY, 0) > 2) {
+    if (ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kAll) > 2) {
         ShowTimedMessage(u"Not allowed - stacking limit would be exceeded");
         return;
     }
@@ -322,7 +322,7 @@ void OnBuildUnitChosen(int id) {
         gHqCommandPoints[hq] = CountHqCommandPoints(hq, 1) + 1;
     gUiBuildUnitOpen = 0;
     gUiCityOpen = 0;
-    ListUnitsInHex(gUnits[unit].x, gUnits[unit].y, 1, &gGameState.selection);
+    ListUnitsInHex(gUnits[unit].x, gUnits[unit].y, UnitListFilter::kSideToMove, &gGameState.selection);
     if (unit >= gUnitCount) gUnitCount = unit + 1;
     PumpAndRebuildMap();
 }

@@ -6,7 +6,8 @@
 // but locked until the turn ends.
 #include <cstdint>
 
-inline constexpr char kScreenAirDoctrine = 'G';
+#include "engine/gui/screen_keys.h"
+
 inline constexpr int kDoctrineItems = 13; // items 1 .. 13 are shown
 inline constexpr int kDoctrineMax = 300;
 // The element id bases of the four steps (item + base) and the switches.

@@ -256,7 +256,7 @@ void SelectStackAt(int x, int y) {
     gUiSelHexX = x;
     gUiSelHexY = y;
     gGameState.selection = UnitList_s{};
-    ListUnitsInHex(x, y, 1, &gGameState.selection);
+    ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &gGameState.selection);
 }
 
 void CloseLocateOnly() {

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kIdLogExit = 1;
 constexpr int kScenarioCheckCategories = 7;
-constexpr char kScreenEditorMain = '&';
 constexpr int kLogRowFont = 10;
 
 class Page_c {
@@ -119,9 +118,9 @@ void OnLogViewerExit(int) {
     EngGuiCloseScreen(&gGuiData, kScreenLogViewer);
     bool editorMissing = false;
     if (gEditorMode) {
-        const EngGuiInfo_s* editor = EngGuiFindScreen(&gGuiData, kScreenEditorMain);
+        const EngGuiInfo_s* editor = EngGuiFindScreen(&gGuiData, kScreenEditor);
         if (editor != nullptr && editor->onBuild != nullptr && editor->onBuild != BuildEmptyScreen) {
-            EngGuiOpenScreen(&gGuiData, kScreenEditorMain, nullptr, 0, -1, -1, -1, -1);
+            EngGuiOpenScreen(&gGuiData, kScreenEditor, nullptr, 0, -1, -1, -1, -1);
             return;
         }
         // Without the editor's main screen there is nothing to return to

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr char kScreenLogViewer = 'a';
+#include "engine/gui/screen_keys.h"
 
 struct LogLine_s {
     int y = 0;

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-inline constexpr char kScreenLosses = 'D';
+#include "engine/gui/screen_keys.h"
+
 inline constexpr int kLossViews = 3;
 inline constexpr int kLossViewGround = 0, kLossViewAir = 1, kLossViewDestroyed = 2;
 inline constexpr int kLossTurnFlags = 256;

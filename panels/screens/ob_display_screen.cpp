@@ -34,7 +34,6 @@ uint8_t gUiObExpand[kObExpandFlags] = {};
 
 namespace {
 
-constexpr char kScreenOb = 'H';
 constexpr int kIdObExit = 1, kIdExpandAll = 30, kIdCollapseAll = 31, kIdRow = 100, kIdObToggle = 10000;
 constexpr int kCitiesFlag = kUnitRefLocation; // 8192: the section's own flag
 constexpr int kMaxNations = 30;
@@ -412,7 +411,7 @@ void OnObUnitClicked(int id) {
         gUiSelectedUnit = n;
         gUiSelHexX = gUnits[n].x;
         gUiSelHexY = gUnits[n].y;
-        ListUnitsInHex(gUiSelHexX, gUiSelHexY, 1, &gGameState.selection);
+        ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kSideToMove, &gGameState.selection);
         CenterMapOnHex(gUiSelHexX, gUiSelHexY);
     } else {
         return;

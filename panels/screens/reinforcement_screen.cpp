@@ -161,7 +161,7 @@ class Schedule_c {
             p.kind = Placement_s::None;
         } else if (HexControlAt(x, y).owner == side &&
                    NearestEnemyDistanceToHex(x, y, side) >= kSafeEnemyDistance &&
-                   ListUnitsInHex(x, y, 0, nullptr) <= kCrowdedUnits) {
+                   ListUnitsInHex(x, y, UnitListFilter::kAll, nullptr) <= kCrowdedUnits) {
             p.kind = Placement_s::AsItStands;
         } else {
             int nx = x, ny = y;

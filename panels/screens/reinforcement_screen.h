@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr char kScreenReinforcements = 'T';
+#include "engine/gui/screen_keys.h"
 
 // 0: ground units, 1: air groups; kept while the program runs.
 extern uint8_t gUiReinfShowAir;

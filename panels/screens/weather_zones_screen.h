@@ -3,7 +3,8 @@
 // with each zone's weather and, where there is ice, its ice level.
 #include <cstdint>
 
-inline constexpr char kScreenWeatherZones = 'X';
+#include "engine/gui/screen_keys.h"
+
 inline constexpr int kWeatherPictureId = 81000;
 inline constexpr char16_t kWeatherPictureFile[] = u"gui/WeatherInfo.tga";
 

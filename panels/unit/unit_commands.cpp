@@ -188,7 +188,7 @@ void OnMergeUnit(int) {
     if (AskYesNo(u"Merge Unit ?") != 1) return;
     MergeSelectedUnitInHex(gUiSelectedUnit);
     gUiSelectedUnit = 0;
-    ListUnitsInHex(gUiSelHexX, gUiSelHexY, 0, &gGameState.selection);
+    ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kAll, &gGameState.selection);
     RefreshAll();
 }
 
@@ -208,7 +208,7 @@ void OnRelocateUnit(int id) {
     gGameState.selection = UnitList_s{};
     gUiSelHexX = to.x;
     gUiSelHexY = to.y;
-    ListUnitsInHex(to.x, to.y, 1, &gGameState.selection);
+    ListUnitsInHex(to.x, to.y, UnitListFilter::kSideToMove, &gGameState.selection);
     CenterMapOnHex(to.x, to.y);
     RefreshAll();
 }
@@ -225,7 +225,7 @@ void OnDisbandUnit(int id) {
     }
     DisbandUnit(unit);
     ChangeAdminPoints(PanelSideToMove(), -1, false);
-    ListUnitsInHex(gUiSelHexX, gUiSelHexY, 0, &gGameState.selection);
+    ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kAll, &gGameState.selection);
     RefreshAll();
 }
 

@@ -6,8 +6,7 @@
 // plays the victory video once.
 #include <cstdint>
 
-inline constexpr char kScreenFinalResult = 'i';
-inline constexpr char kScreenVictoryPoints = 'S';
+#include "engine/gui/screen_keys.h"
 
 // The pictures, loaded with the interface art (a missing one is not drawn).
 inline constexpr int kDrawPictureImage = 78010;

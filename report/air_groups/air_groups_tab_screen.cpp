@@ -299,7 +299,7 @@ void ShowAirGroupOnMap(const AirGroup_s& g) {
     gUiSelHexX = base.x;
     gUiSelHexY = base.y;
     gGameState.selection = UnitList_s{};
-    ListUnitsInHex(base.x, base.y, 1, &gGameState.selection);
+    ListUnitsInHex(base.x, base.y, UnitListFilter::kSideToMove, &gGameState.selection);
     CenterMapOnHex(base.x, base.y);
 }
 

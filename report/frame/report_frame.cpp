@@ -184,7 +184,7 @@ void SelectMapStackOf(int unit) {
     gUiSelHexX = u.x;
     gUiSelHexY = u.y;
     gGameState.selection = UnitList_s{};
-    ListUnitsInHex(u.x, u.y, 1, &gGameState.selection);
+    ListUnitsInHex(u.x, u.y, UnitListFilter::kSideToMove, &gGameState.selection);
     CenterMapOnHex(u.x, u.y);
 }
 

@@ -117,7 +117,7 @@ void SelectUnitStack(int hexUnit) {
     gUiSelHexX = x;
     gUiSelHexY = y;
     gGameState.selection = UnitList_s{};
-    ListUnitsInHex(x, y, 1, &gGameState.selection);
+    ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &gGameState.selection);
     CenterMapOnHex(x, y);
 }
 

@@ -4,8 +4,7 @@
 // commands of the Main view.
 #include <cstdint>
 
-// The editor functions panel, opened from the tab in editor mode.
-inline constexpr char kScreenEditorFunctions = 'l';
+#include "engine/gui/screen_keys.h"
 
 void BuildReportUnitsScreen(int window);
 

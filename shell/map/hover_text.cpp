@@ -31,6 +31,7 @@
 #include "state/queries/unit_lists.h"
 #include "state/queries/unit_names.h"
 #include "state/queries/weather_zone.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/int_math.h"
 #include "state/records/name_tables.h"
@@ -43,7 +44,6 @@ namespace {
 constexpr char16_t kSep[] = u" ~ ";
 constexpr char16_t kBlankLine[] = u" ~ ~ ";
 constexpr int kPlaneReady = 6;
-constexpr int kAirBaseLevel = 5;
 constexpr int kMaxListedAirGroups = 10;
 constexpr int kTravelFerried = 999999;
 constexpr int kSeenDetection = 4;
@@ -258,7 +258,7 @@ void AddUnitBlock(Text_s& t, int id) {
     const bool own = u.player == MapSideToMove();
     if (!own && u.hidden != 0 && !gEditorMode && SideHasFog()) return;
     const bool fogHides = IsHiddenByFogOfWar(id);
-    const bool airBase = u.hq == kAirBaseLevel;
+    const bool airBase = u.hq == kHqAirBase;
 
     // The two numbers: combat values, or an air base's ready and all planes.
     double attack = 0, defence = 0;
@@ -365,7 +365,7 @@ void AddMoveCost(Text_s& t, int x, int y) {
         present |= sel.ids[i] > 0;
     if (!present) return;
     const int v = MoveGridValueAt(x, y);
-    if (v <= 0 || ListDetectedUnitsInHex(x, y, 2) > 0) return;
+    if (v <= 0 || ListDetectedUnitsInHex(x, y, UnitListFilter::kOtherSide) > 0) return;
     if (gs.mapMode == kMapModeNormal && SideHasMovementFog() && SideHasFog() &&
         !(HasAdjacentSideStack(sel.targetX, sel.targetY, MapSideToMove()) && CanTraceToMoveTarget(x, y)))
         return;
@@ -478,7 +478,7 @@ void BuildHexIconList(const UnitList_s& stack, int x, int y) {
             return;
         }
         addElements(u);
-        if (u.hq == kAirBaseLevel) {
+        if (u.hq == kHqAirBase) {
             for (int g = 1; g < kMaxAirGroups; ++g) {
                 const AirGroup_s& a = gAirGroups[g];
                 if (a.player == 0 || a.base != id || a.delay >= 1) continue;
@@ -521,7 +521,7 @@ HoverSource_s gHoverSource;
 
 void TakeHexUnits(int x, int y, HoverSource_s& s) {
     UnitList_s now{};
-    ListUnitsInHex(x, y, 0, &now);
+    ListUnitsInHex(x, y, UnitListFilter::kAll, &now);
     s.x = x;
     s.y = y;
     s.count = std::clamp(now.count, 0, kUnitListMax);

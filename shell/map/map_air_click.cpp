@@ -158,7 +158,7 @@ bool CityBombingClick(int hx, int hy) {
 bool GroundAttackClick(bool shift, int hx, int hy) {
     GameState_s& gs = gGameState;
     UnitList_s list{};
-    const int n = ListDetectedUnitsInHex(hx, hy, 2, &list);
+    const int n = ListDetectedUnitsInHex(hx, hy, UnitListFilter::kOtherSide, &list);
     if (n <= 0 || !IsUnitId(list.ids[0]) || gUnits[list.ids[0]].player == gs.playerSide)
         return DropLaunchedMission();
     gs.defenders = list;
@@ -189,7 +189,7 @@ bool TransferClick(bool left, bool right, int px, int hx, int hy) {
     const bool valid = hx > 0 && hy >= 0;
     if (right && valid && gs.airSelection.count > 0) {
         gs.defenders = UnitList_s{};
-        ListUnitsInHex(hx, hy, 1, &gs.defenders);
+        ListUnitsInHex(hx, hy, UnitListFilter::kSideToMove, &gs.defenders);
         TakeMessageLevel();
         TransferAirGroups();
         UpdateAirBaseLoads();
@@ -207,7 +207,8 @@ bool TransferClick(bool left, bool right, int px, int hx, int hy) {
         gs.airSelection.y = hy;
         ClampMapView(0, 0);
         const int edge = gScreenWidth - kSidePanelWidth - gMapGeometry.zoom / 400;
-        if ((px > edge && ListUnitsInHex(hx, hy, 0) > 0) || gUiCenterOnClick) CenterMapOnHex(hx, hy);
+        if ((px > edge && ListUnitsInHex(hx, hy, UnitListFilter::kAll) > 0) || gUiCenterOnClick)
+            CenterMapOnHex(hx, hy);
         gUiSelHexX = hx;
         gUiSelHexY = hy;
         ForgetPointerPlace();
@@ -326,7 +327,8 @@ void SelectAirBases(int px, int hx, int hy) {
     GameState_s& gs = gGameState;
     UnitList_s bases{};
     const int n = ListAirBaseUnitsInHex(hx, hy, gs.playerSide, &bases);
-    if (gs.mapMode == kMapModeAirTransport && n > 0) ListUnitsInHex(hx, hy, 1, &bases);
+    if (gs.mapMode == kMapModeAirTransport && n > 0)
+        ListUnitsInHex(hx, hy, UnitListFilter::kSideToMove, &bases);
     if (n <= 0) {
         gs.selection = UnitList_s{};
         gUiSelHexX = gUiSelHexY = 0;
@@ -371,7 +373,7 @@ int PrepareHexUnitSelection() {
     const GameState_s& gs = gGameState;
     const int hx = gs.airSelection.targetX, hy = gs.airSelection.targetY;
     UnitList_s units{};
-    const int n = ListUnitsInHex(hx, hy, 1, &units);
+    const int n = ListUnitsInHex(hx, hy, UnitListFilter::kSideToMove, &units);
     int lift = kLiftSupply;
     for (int i = 0; i < n && i < kUnitListMax; ++i)
         if (IsUnitId(units.ids[i]) && units.ids[i] > 0 && WantsFuel(units.ids[i])) lift = kLiftFuel;
@@ -398,7 +400,7 @@ bool HandleReconClick(bool right, bool shift, int px, int hx, int hy) {
         hy = gs.airSelection.targetY;
     }
     UnitList_s units{};
-    ListUnitsInHex(hx, hy, 0, &units);
+    ListUnitsInHex(hx, hy, UnitListFilter::kAll, &units);
     gs.defenders = UnitList_s{};
     for (int i = 0; i < units.count && i < kUnitListMax; ++i)
         if (IsUnitId(units.ids[i]) && gUnits[units.ids[i]].player != gs.playerSide) {

@@ -93,7 +93,8 @@ bool ColumnListsSelection() {
 // when the view is held at a map edge.
 void CentreForSelection(int px, int hx, int hy) {
     const int edge = gScreenWidth - kSidePanelWidth - gMapGeometry.zoom / 400;
-    if ((px > edge && ListUnitsInHex(hx, hy, 0) > 0) || gUiCenterOnClick) CenterMapOnHex(hx, hy);
+    if ((px > edge && ListUnitsInHex(hx, hy, UnitListFilter::kAll) > 0) || gUiCenterOnClick)
+        CenterMapOnHex(hx, hy);
 }
 
 // Step 17: the side to move's units of the hex become the selected stack.
@@ -152,7 +153,7 @@ void EditorSetHexLocation(int hx, int hy) {
 void EditorSelectHex(int px, int hx, int hy) {
     GameState_s& gs = gGameState;
     gs.selection = UnitList_s{};
-    if (!gUiHideUnits) ListUnitsInHex(hx, hy, 0, &gs.selection);
+    if (!gUiHideUnits) ListUnitsInHex(hx, hy, UnitListFilter::kAll, &gs.selection);
     // The stack starts its moves here.
     for (int i = 0; i < gs.selection.count && i < kUnitListMax; ++i) {
         if (!IsUnitId(gs.selection.ids[i])) continue;
@@ -198,7 +199,7 @@ bool OrderSelectedStack(bool left, bool right, bool leftDouble, bool shift, bool
     // Adding stacks (move mode): a double click, or any call with Shift held.
     if (gs.mapMode == kMapModeNormal && (leftDouble || shift) && valid) {
         UnitList_s there;
-        const int n = ListUnitsInHex(hx, hy, 0, &there);
+        const int n = ListUnitsInHex(hx, hy, UnitListFilter::kAll, &there);
         const int first = n > 0 ? there.ids[0] : 0;
         const int selSide = sel.count > 0 ? GetStackListSide(sel) : 0;
         // SetUnitSideFromNation answers 0 for a unit of the side to move.
@@ -565,7 +566,8 @@ bool HoverWanted(int px, int py) {
     if (py <= kHoverBelowY) return false;
     if (gUiNewHqOpen || gUiLeaderPickOpen || gUiAirMissionState == 1) return false;
     const bool railPrompt = px < kFactoryPromptRight && gs.mapMode == kMapModeRailMove;
-    if (gUiSelHexX > 0 && ListUnitsInHex(gUiSelHexX, gUiSelHexY, 0) > 0 && InSidePanelColumn(px)) {
+    if (gUiSelHexX > 0 && ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kAll) > 0 &&
+        InSidePanelColumn(px)) {
         if (!gUiCityOpen || railPrompt) return false;
     } else if (gUiCityOpen && railPrompt) {
         return false;
@@ -585,7 +587,7 @@ int OnMapMouseMove(int, int, int) {
         gUiTipX = px;
         gUiTipY = py;
         UnitList_s stack;
-        ListUnitsInHex(gUiPointerHexX, gUiPointerHexY, 0, &stack);
+        ListUnitsInHex(gUiPointerHexX, gUiPointerHexY, UnitListFilter::kAll, &stack);
         // The build pumps nothing; a click arriving through the handler
         // meanwhile is held and handled once it is done.
         BeginHoverText();

@@ -694,7 +694,7 @@ bool SelectNextUnitOnMap(bool backwards) {
         found = UnitList_s{};
         // The side to move's units by their nations, as the hex list shows
         // them (a unit's side is set from its nation on the way).
-        if (ListUnitsInHex(x, y, 1, &found) <= 0) continue;
+        if (ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &found) <= 0) continue;
         for (int i = 0; i < found.count && i < kUnitListMax; ++i)
             found.flags[i] = 1;
         found.x = x;

@@ -12,7 +12,9 @@
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_click.h"
+#include "shell/map/paint/map_paint_shading.h"
 #include "shell/map/paint/map_paint_state.h"
+#include "ground/move/move_hooks.h"
 #include "ground/move/path_search.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
@@ -364,4 +366,6 @@ void InstallMapScreenSteps() {
     gScrollMapByHook = ScrollMapBy;
     // A planned move is shown: its path and the area the stack can reach.
     gMovePlannedHook = [] { gUiMoverCode = kMoverAllowedMove; };
+    // Under Movement Fog of War a move needs a way the map can trace.
+    gCanTraceToMoveTargetHook = CanTraceToMoveTarget;
 }

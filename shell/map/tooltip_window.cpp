@@ -106,7 +106,7 @@ int ChooseAttackCursor(int hx, int hy) {
     // in a deliberate attack): it is set before each test and keeps the
     // last value set.
     gs.attackType = kAttackDeliberate;
-    const bool enemy = ListDetectedUnitsInHex(hx, hy, 2) > 0;
+    const bool enemy = ListDetectedUnitsInHex(hx, hy, UnitListFilter::kOtherSide) > 0;
     if (enemy && ShiftCounts() && CanSelectedStackAttackHex(hx, hy)) return kDeliberateAttackCursor;
     if (!enemy) return 0;
     gs.attackType = kAttackHasty;

@@ -33,9 +33,6 @@ uint8_t gUiGameKeysEnabled = 0;
 
 namespace {
 
-constexpr char kScreenGameOptions = 'M';
-constexpr char kScreenPreferences = 'L';
-constexpr char kScreenCredits = 'O';
 constexpr int kLevelMarkX = 375, kLevelMarkY = 365;
 constexpr int kToggleX = 910, kToggleY = 200;
 constexpr int kExitX = 974;

@@ -32,7 +32,7 @@ bool FindFrontCentre(int* outX, int* outY) {
             if (HexControlAt(x, y).startOwner != 1) continue;
             if (!IsEnemyControlAdjacent(x, y, 1)) continue;
             UnitList_s list{};
-            const int n = ListCombatUnitsInHexFiltered(x, y, 0, &list);
+            const int n = ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kAll, &list);
             int w = 1;
             if (n >= 1 && UnitAt(list.ids[0]).nat == 1) {
                 w = 2;

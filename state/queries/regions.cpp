@@ -147,7 +147,9 @@ bool IsHexInSouthWestBox(int x, int y) {
 }
 
 bool IsRestrictedNorthHex(int x, int y) {
-    if (HeldBySide1(202) || HeldBySide1(543) || (HeldBySide1(13) && HeldBySide1(486))) return false;
+    if (HeldBySide1(202) || HeldBySide1(543) ||
+        (HeldBySide1(kFinnishFrontCityA) && HeldBySide1(kFinnishFrontCityB)))
+        return false;
     if (y >= 0 && y <= 6) return x >= 77 && x <= 98;
     if (y >= 7 && y <= 9) return x >= 76 && x <= 98;
     if (y == 10) return x >= 76 && x <= 95;

@@ -11,8 +11,14 @@ bool IsHexInBulgaria(int x, int y);
 bool IsHexInYugoslavia(int x, int y);
 bool IsHexInFinland(int x, int y);
 bool IsHexInSouthWestBox(int x, int y);
+// The two locations of the Finnish front: while the Soviets hold either, the
+// Finns stay north of their line; side 1 holding both opens the northern
+// strip.
+inline constexpr int kFinnishFrontCityA = 13;
+inline constexpr int kFinnishFrontCityB = 486;
+
 // The northern strip, open while side 1 holds location 202 or 543, or both
-// 13 and 486.
+// Finnish front locations.
 bool IsRestrictedNorthHex(int x, int y);
 bool IsNorthernListHex(int x, int y);
 bool IsSouthernListHex(int x, int y);

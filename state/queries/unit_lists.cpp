@@ -62,15 +62,15 @@ bool StandsOn(const Unit_s& u, int x, int y) {
     return u.x == x && u.y == y;
 }
 
-// The filters 0 (all), 1 (side to move) and 2 (other side) through the
-// nationality rewrite. Other filters accept nothing and rewrite nothing.
+// All, the side to move and the other side through the nationality
+// rewrite. Other filters accept nothing and rewrite nothing.
 // A unit of a neutral nation (side 0) belongs to neither filtered list,
 // although SetUnitSideFromNation calls it "not the side to move".
-bool PassesNationFilter(int unit, int filter) {
-    if (filter == 0) return true;
-    if (filter != 1 && filter != 2) return false;
+bool PassesNationFilter(int unit, UnitListFilter filter) {
+    if (filter == UnitListFilter::kAll) return true;
+    if (filter != UnitListFilter::kSideToMove && filter != UnitListFilter::kOtherSide) return false;
     const int relative = SetUnitSideFromNation(unit);
-    if (filter == 1) return relative == 0;
+    if (filter == UnitListFilter::kSideToMove) return relative == 0;
     return relative == 1 && UnitAt(unit).player != 0;
 }
 
@@ -84,7 +84,7 @@ int FogOfWarOfSideToMove() {
     return gGameState.options.words[side][kOptFogOfWar];
 }
 
-int ListVisibleOrDetected(int x, int y, int filter, UnitList_s* out, bool detected) {
+int ListVisibleOrDetected(int x, int y, UnitListFilter filter, UnitList_s* out, bool detected) {
     if (!IsHexOnRulesMap(x, y)) return 0;
     ListBuilder_s b(kUnitListMax, x, y, out);
     const int mover = gGameState.playerSide;
@@ -101,7 +101,10 @@ int ListVisibleOrDetected(int x, int y, int filter, UnitList_s* out, bool detect
         if (!(gEditorMode || seen || (own && gGameState.aiMoving == 0) || FogOfWarOfSideToMove() == 0))
             return true;
         if (QueryCounterFrameImage(id, -1) <= 0) return true;
-        if (filter == 1 ? !own : filter == 2 ? own : filter != 0) return true;
+        const bool dropped = filter == UnitListFilter::kSideToMove  ? !own
+                             : filter == UnitListFilter::kOtherSide ? own
+                                                                    : filter != UnitListFilter::kAll;
+        if (dropped) return true;
         b.Append(id);
         return !b.Full();
     });
@@ -122,7 +125,7 @@ void AppendBaseGroups(ListBuilder_s& b, int base, int flag) {
 
 } // namespace
 
-int ListUnitsInHex(int x, int y, int filter, UnitList_s* out) {
+int ListUnitsInHex(int x, int y, UnitListFilter filter, UnitList_s* out) {
     if (!IsHexOnRulesMap(x, y)) return 0;
     ListBuilder_s b(kUnitListMax, x, y, out);
     WalkHexChain(x, y, [&](int id) {
@@ -133,7 +136,7 @@ int ListUnitsInHex(int x, int y, int filter, UnitList_s* out) {
     return b.Finish(out);
 }
 
-int ListUnitsAtHexByScan(int x, int y, int filter, UnitList_s* out) {
+int ListUnitsAtHexByScan(int x, int y, UnitListFilter filter, UnitList_s* out) {
     ListBuilder_s b(kUnitListMax, x, y, out);
     if (b.keep) {
         b.list.x = x;
@@ -146,19 +149,19 @@ int ListUnitsAtHexByScan(int x, int y, int filter, UnitList_s* out) {
         const int relative = SetUnitSideFromNation(id);
         bool pass = false;
         switch (filter) {
-        case 0:
+        case UnitListFilter::kAll:
             pass = true;
             break;
-        case 1:
+        case UnitListFilter::kSideToMove:
             pass = relative == 0;
             break;
-        case 2:
+        case UnitListFilter::kOtherSide:
             pass = relative == 1 && u.player != 0;
             break;
-        case 3:
+        case UnitListFilter::kAxis:
             pass = u.player == kSideAxis;
             break;
-        case 4:
+        case UnitListFilter::kSoviet:
             pass = u.player == kSideSoviet;
             break;
         default:
@@ -219,7 +222,7 @@ int ListFootCombatUnitsInHex(int x, int y, int side, UnitList_s* out) {
     return b.Finish(out);
 }
 
-int ListCombatUnitsInHexFiltered(int x, int y, int filter, UnitList_s* out) {
+int ListCombatUnitsInHexFiltered(int x, int y, UnitListFilter filter, UnitList_s* out) {
     if (!IsHexOnRulesMap(x, y)) return 0;
     ListBuilder_s b(kUnitListMax, x, y, out);
     int id = HexAt(x, y).firstUnit;
@@ -242,7 +245,7 @@ int ListCombatUnitsInHexFiltered(int x, int y, int filter, UnitList_s* out) {
     return b.Finish(out);
 }
 
-int ListSuppliedCombatUnitsInHex(int x, int y, int filter, UnitList_s* out) {
+int ListSuppliedCombatUnitsInHex(int x, int y, UnitListFilter filter, UnitList_s* out) {
     if (!IsHexOnRulesMap(x, y)) return 0;
     ListBuilder_s b(kUnitListMax, x, y, out);
     WalkHexChain(x, y, [&](int id) {
@@ -255,11 +258,11 @@ int ListSuppliedCombatUnitsInHex(int x, int y, int filter, UnitList_s* out) {
     return b.Finish(out);
 }
 
-int ListVisibleUnitsInHex(int x, int y, int filter, UnitList_s* out) {
+int ListVisibleUnitsInHex(int x, int y, UnitListFilter filter, UnitList_s* out) {
     return ListVisibleOrDetected(x, y, filter, out, false);
 }
 
-int ListDetectedUnitsInHex(int x, int y, int filter, UnitList_s* out) {
+int ListDetectedUnitsInHex(int x, int y, UnitListFilter filter, UnitList_s* out) {
     return ListVisibleOrDetected(x, y, filter, out, true);
 }
 

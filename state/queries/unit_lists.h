@@ -8,18 +8,28 @@
 // ListUnitsAtHexByScan answer 0 for a hex off the map (x 1..183, y 0..139)
 // and leave `out` untouched.
 //
-// Filters: 0 every unit; 1 the side to move; 2 the other side. The filtered
-// builders decide the side through SetUnitSideFromNation, which rewrites the
-// unit's side from its nationality first; a unit of a neutral nation (side 0)
-// is in neither filtered list. A filter a builder does not know lists nothing.
+// The filtered builders decide the side through SetUnitSideFromNation, which
+// rewrites the unit's side from its nationality first; a unit of a neutral
+// nation (side 0) is in neither side's list. A filter a builder does not know
+// lists nothing.
 #include "state/records/game_tables.h"
 
 constexpr int kAirListMax = 39;
 
-int ListUnitsInHex(int x, int y, int filter, UnitList_s* out = nullptr);
+// Which units of a hex a filtered list takes. The values are the codes the
+// lists have always been asked with.
+enum class UnitListFilter : int {
+    kAll = 0,        // every unit
+    kSideToMove = 1, // the side to move
+    kOtherSide = 2,  // the other side
+    kAxis = 3,       // side 1: only the table scan knows it
+    kSoviet = 4,     // side 2: only the table scan knows it
+};
+
+int ListUnitsInHex(int x, int y, UnitListFilter filter, UnitList_s* out = nullptr);
 // The slow form that scans the unit table (for while the chains are being
-// rebuilt); also knows filter 3 (side 1) and 4 (side 2).
-int ListUnitsAtHexByScan(int x, int y, int filter, UnitList_s* out = nullptr);
+// rebuilt); also knows kAxis and kSoviet.
+int ListUnitsAtHexByScan(int x, int y, UnitListFilter filter, UnitList_s* out = nullptr);
 int ListSideUnitsInHex(int x, int y, int side, UnitList_s* out = nullptr);
 // Combat units of the side that are not empty, routed or weak.
 int ListCombatUnitsInHex(int x, int y, int side, UnitList_s* out = nullptr);
@@ -29,11 +39,11 @@ int ListCombatUnitsInHex(int x, int y, int side, UnitList_s* out = nullptr);
 int CombatSidesInHex(int x, int y);
 // As above but not motorized (1), and routed units count.
 int ListFootCombatUnitsInHex(int x, int y, int side, UnitList_s* out = nullptr);
-int ListCombatUnitsInHexFiltered(int x, int y, int filter, UnitList_s* out = nullptr);
-int ListSuppliedCombatUnitsInHex(int x, int y, int filter, UnitList_s* out = nullptr);
+int ListCombatUnitsInHexFiltered(int x, int y, UnitListFilter filter, UnitList_s* out = nullptr);
+int ListSuppliedCombatUnitsInHex(int x, int y, UnitListFilter filter, UnitList_s* out = nullptr);
 // What the map shows to the side to move (trusts the chain).
-int ListVisibleUnitsInHex(int x, int y, int filter, UnitList_s* out = nullptr);
-int ListDetectedUnitsInHex(int x, int y, int filter, UnitList_s* out = nullptr);
+int ListVisibleUnitsInHex(int x, int y, UnitListFilter filter, UnitList_s* out = nullptr);
+int ListDetectedUnitsInHex(int x, int y, UnitListFilter filter, UnitList_s* out = nullptr);
 int ListAirBaseUnitsInHex(int x, int y, int side, UnitList_s* out = nullptr);
 int ListAirGroupsAtHex(int x, int y, int side, UnitList_s* out = nullptr);
 int ListSelectableAirGroupsAtHex(int x, int y, int side, UnitList_s* out = nullptr);

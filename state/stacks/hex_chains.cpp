@@ -69,7 +69,7 @@ void UnlinkUnitFromHex(int unit) {
     if (!ChainOnWorkGrid(x, y)) return;
     if (gMapGeometry.width > 0 && !EngGridInBounds(gMapGeometry, x, y)) return;
     UnitList_s list{};
-    ListUnitsAtHexByScan(x, y, 0, &list);
+    ListUnitsAtHexByScan(x, y, UnitListFilter::kAll, &list);
     // The scan may list a unit the chain did not hold.
     ++gHexChainChanges;
     Hex_s& hex = gHexes[x * kMapDim + y];

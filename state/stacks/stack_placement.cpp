@@ -41,7 +41,7 @@ bool IsStatic(int unit) {
 void PlaceStackAtHex(const UnitList_s& list, int x, int y, int /*ignored*/, bool asTarget) {
     const int count = PlacementEntryCount(list);
     if (!asTarget) {
-        int n = ListUnitsInHex(x, y, 0);
+        int n = ListUnitsInHex(x, y, UnitListFilter::kAll);
         for (int i = 0; i < count && n < kStackLimitForPlacement; ++i) {
             if (!Flagged(list, i) || !IsUnitId(list.ids[i])) continue;
             gUnits[list.ids[i]].x = x;

@@ -128,7 +128,7 @@ TEST(AdjustDetectionLevel, InstalledForTheStackReveal) {
     gUnits[u].hidden = 1;
     InstallAirQueryHooks();
     UnitList_s list{};
-    ListUnitsInHex(50, 50, 0, &list);
+    ListUnitsInHex(50, 50, UnitListFilter::kAll, &list);
     RevealStackUnits(list);
     EXPECT_EQ(gUnits[u].hidden, 0);
     EXPECT_EQ(gUnits[u].detect, 1);

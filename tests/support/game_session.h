@@ -10,8 +10,10 @@
 #include "engine/files/data_path.h"
 #include "engine/gui/input.h"
 #include "platform/script_player.h"
+#include "shell/screen_registry.h"
 #include "shell/startup.h"
 #include "tests/support/temp_dir.h"
+#include "turn/services/rule_services.h"
 
 class GameSession_c : public ::testing::Test {
   protected:
@@ -34,6 +36,8 @@ class GameSession_c : public ::testing::Test {
         // not this one's: the first screen opened would see the pointer
         // resting where that test left it.
         gInput = EngInput_s{};
+        // Nor is what the rules kept from an earlier game in the process.
+        ResetRuleState();
         ASSERT_TRUE(StartUp(options));
         started = true;
     }
@@ -41,6 +45,9 @@ class GameSession_c : public ::testing::Test {
         SdlSetScriptPlayer(nullptr);
         if (started) ShutDown();
         gDataBase[0] = 0;
+        // The screens this test installed before its start-up (the panels)
+        // are not the next one's.
+        ClearInstalledScreenCallbacks();
     }
     // Feeds the script's commands from the next drained message queue on.
     void Script(const char* text) {

@@ -35,6 +35,7 @@
 #include "tests/support/surface_pixels.h"
 #include "tools/sample/sample_data.h"
 #include "tools/sample/sample_videos.h"
+#include "turn/services/rule_services.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ const TempDir_c& SampleGameView_c::Data() {
 
 void SampleGameView_c::SetUp() {
     ASSERT_NE(gSuiteDir, nullptr) << "the suite's sample data";
+    // A game started by an earlier case leaves the rules' memory behind.
+    ResetRuleState();
     options.dataDir = gSuiteDir->Path();
     options.noVideo = true;
     options.fast = true;

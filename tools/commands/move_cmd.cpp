@@ -19,6 +19,7 @@
 #include "engine/text/utf.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
+#include "ground/move/move_hooks.h"
 #include "ground/move/path_search.h"
 #include "ground/move/stack_orders.h"
 #include "ground/move/strategic_path.h"

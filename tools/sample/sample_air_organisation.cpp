@@ -127,7 +127,8 @@ void AddMissingDivision(FixtureWorld_c& w, const std::vector<int>& bases, const 
         int x = 0, y = 0;
         if (!FixtureNeighbour(first.x, first.y, dir, &x, &y) || GetHexTerrain(x, y) != kTerrainClear)
             continue;
-        if (HexControlAt(x, y).owner != kSideSoviet || ListUnitsInHex(x, y, 0) > 0) continue;
+        if (HexControlAt(x, y).owner != kSideSoviet || ListUnitsInHex(x, y, UnitListFilter::kAll) > 0)
+            continue;
         w.AddUnit({.name = name,
                    .nat = kNationSoviet,
                    .x = x,

@@ -93,7 +93,8 @@ void ShapeSampleBuilds(FixtureWorld_c& w) {
     for (int dir = 0; dir < 6 && placed < int(std::size(kSampleReserveArmies)); ++dir) {
         int x = 0, y = 0;
         if (!GetHexNeighbour(sx, sy, dir, &x, &y) || !IsHexInPlayArea(x, y) || IsWaterHex(x, y)) continue;
-        if (HexControlAt(x, y).owner != kSideSoviet || ListUnitsAtHexByScan(x, y, 0) != 0) continue;
+        if (HexControlAt(x, y).owner != kSideSoviet || ListUnitsAtHexByScan(x, y, UnitListFilter::kAll) != 0)
+            continue;
         w.AddUnit({.name = kSampleReserveArmies[placed],
                    .nat = kNationSoviet,
                    .x = x,
@@ -121,9 +122,9 @@ int ShapeSampleBuildCity(FixtureWorld_c& w) {
             int nx = 0, ny = 0;
             if (!GetHexNeighbour(x, y, dir, &nx, &ny) || !IsHexInPlayArea(nx, ny) || IsWaterHex(nx, ny))
                 continue;
-            freeNeighbour = HexControlAt(nx, ny).owner == kSideSoviet &&
-                            !IsEnemyAdjacent(nx, ny, kSideSoviet) && ListUnitsAtHexByScan(nx, ny, 0) == 0 &&
-                            HexAt(nx, ny).city == 0;
+            freeNeighbour =
+                HexControlAt(nx, ny).owner == kSideSoviet && !IsEnemyAdjacent(nx, ny, kSideSoviet) &&
+                ListUnitsAtHexByScan(nx, ny, UnitListFilter::kAll) == 0 && HexAt(nx, ny).city == 0;
         }
         if (!freeNeighbour) continue;
         // The biggest town, the one farther east (from the front) on a tie.

@@ -53,7 +53,9 @@ bool QuietFreeHexNear(int x, int y, int side, int& outX, int& outY) {
             for (int hy = y - r; hy <= y + r; ++hy) {
                 if (HexDistance(x, y, hx, hy) != r || !IsHexInPlayArea(hx, hy) || IsWaterHex(hx, hy))
                     continue;
-                if (HexControlAt(hx, hy).owner != side || ListUnitsAtHexByScan(hx, hy, 0) != 0) continue;
+                if (HexControlAt(hx, hy).owner != side ||
+                    ListUnitsAtHexByScan(hx, hy, UnitListFilter::kAll) != 0)
+                    continue;
                 outX = hx;
                 outY = hy;
                 return true;

@@ -52,7 +52,9 @@ bool FreeHexNear(int x, int y, int side, int& outX, int& outY, int eastOfX) {
             for (int dy = -r; dy <= r; ++dy) {
                 const int hx = x + dx, hy = y + dy;
                 if (hx <= eastOfX || !IsHexInPlayArea(hx, hy) || IsWaterHex(hx, hy)) continue;
-                if (HexControlAt(hx, hy).owner != side || ListUnitsAtHexByScan(hx, hy, 0) != 0) continue;
+                if (HexControlAt(hx, hy).owner != side ||
+                    ListUnitsAtHexByScan(hx, hy, UnitListFilter::kAll) != 0)
+                    continue;
                 outX = hx;
                 outY = hy;
                 return true;
@@ -141,7 +143,9 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) 
     int first = 0, second = 0;
     for (int i = 1; i < kMaxUnits && second == 0; ++i) {
         const Unit_s& u = gUnits[i];
-        if (!IsRifleDivision(sov, u) || u.hhq <= 0 || ListUnitsAtHexByScan(u.x, u.y, 0) != 1) continue;
+        if (!IsRifleDivision(sov, u) || u.hhq <= 0 ||
+            ListUnitsAtHexByScan(u.x, u.y, UnitListFilter::kAll) != 1)
+            continue;
         if (first == 0) {
             first = i;
             continue;
@@ -198,7 +202,7 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) 
         const Unit_s& u = gUnits[i];
         if (u.x <= 0 || u.hq != 0 || u.delay > 0 || u.type != ger.infantry) continue;
         if (german == 0) german = i;
-        alone = ListUnitsAtHexByScan(u.x, u.y, 0) == 1;
+        alone = ListUnitsAtHexByScan(u.x, u.y, UnitListFilter::kAll) == 1;
     }
     // It stands west of every other Axis unit, so that the map's next-unit
     // key finds it first on the Axis side's opening turn.
@@ -213,7 +217,7 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) 
     for (int hx = westX - 1; hx >= westX - 4 && !placed && german > 0; --hx)
         for (int hy = std::max(0, westY - 6); hy <= westY + 6 && !placed; ++hy)
             if (IsHexInPlayArea(hx, hy) && !IsWaterHex(hx, hy) && HexControlAt(hx, hy).owner == kSideAxis &&
-                ListUnitsAtHexByScan(hx, hy, 0) == 0) {
+                ListUnitsAtHexByScan(hx, hy, UnitListFilter::kAll) == 0) {
                 gUnits[german].x = hx;
                 gUnits[german].y = hy;
                 NoteUnitPositionChange();

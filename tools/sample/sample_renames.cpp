@@ -58,7 +58,8 @@ bool FreeSovietHex(int x, int y, int* outX, int* outY) {
             for (int dy = -r; dy <= r; ++dy) {
                 const int hx = x + dx, hy = y + dy;
                 if (!IsHexInPlayArea(hx, hy) || IsWaterHex(hx, hy)) continue;
-                if (HexControlAt(hx, hy).owner != kSideSoviet || ListUnitsAtHexByScan(hx, hy, 0) != 0)
+                if (HexControlAt(hx, hy).owner != kSideSoviet ||
+                    ListUnitsAtHexByScan(hx, hy, UnitListFilter::kAll) != 0)
                     continue;
                 *outX = hx;
                 *outY = hy;

@@ -1,5 +1,7 @@
 #include "turn/flow/turn_flow.h"
 
+#include <cstring>
+
 #include "ai/drivers/ai_turns.h"
 #include "engine/files/data_path.h"
 #include "platform/sys/clock.h"
@@ -18,6 +20,9 @@
 #include "turn/flow/victory.h"
 #include "turn/logistics/event_log_files.h"
 #include "turn/logistics/logistics_phase.h"
+#include "turn/partisans/partisans.h"
+#include "turn/supply/hq_resupply.h"
+#include "turn/supply/supply_amounts.h"
 #include "turn/steps/small_steps.h"
 #include "turn/surrender/nation_surrender.h"
 
@@ -212,4 +217,12 @@ void InstallTurnServices() {
     };
     gGameServices.writeEventLogFile = [] { WriteEventLogFile(); };
     gGameServices.writeDebugLogFile = [] { WriteDebugLogFile(); };
+}
+
+void ResetTurnState() {
+    std::memset(gStepText, 0, sizeof gStepText);
+    std::memset(gResupplyVehicles, 0, sizeof gResupplyVehicles);
+    gSupplyBalance = SupplyBalance_s{};
+    ClearPartisanTouched();
+    gTurnAutoSaves = true;
 }

@@ -36,3 +36,8 @@ std::u16string DebugTurnSavePath(int side);
 // Installs CheckGameEnd, WriteEventLogFile and WriteDebugLogFile into the
 // game state's start services.
 void InstallTurnServices();
+
+// Clears what the turn's rules keep between turns and games in memory only
+// (the logistics phase's step lines, the resupply's vehicles, the supply
+// balance, the partisans' marks, the autosave switch), as before any game.
+void ResetTurnState();

@@ -51,7 +51,7 @@ bool IsMainNation(int side, int nat) {
 }
 
 bool MoverCombatUnitsIn(int x, int y) {
-    return ListCombatUnitsInHexFiltered(x, y, 1) > 0;
+    return ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kSideToMove) > 0;
 }
 
 // The limits of the hexes asked in one step. Nothing the step changes moves

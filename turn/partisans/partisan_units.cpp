@@ -208,7 +208,7 @@ void RecruitPartisans() {
         Unit_s& u = gUnits[unit];
         menPerSquad = GroundElemAt(u.sqd[0].u).men;
         u.hhq = int16_t(stavka);
-        if (ListUnitsInHex(u.x, u.y, 0) > 1 || HexControlAt(u.x, u.y).owner == u.player) {
+        if (ListUnitsInHex(u.x, u.y, UnitListFilter::kAll) > 1 || HexControlAt(u.x, u.y).owner == u.player) {
             u.delay = 0;
             NoteUnitPositionChange();
             DisplaceUnit(unit);

@@ -5,10 +5,12 @@
 #include "air/detection.h"
 #include "air/start_services.h"
 #include "forces/start_services.h"
+#include "ground/start_services.h"
 #include "ground/battle/combat_value.h"
 #include "ground/battle/entry_effects.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
+#include "state/game/game_state_reset.h"
 #include "state/hooks/start_hooks.h"
 #include "turn/steps/opening_restrictions.h"
 #include "turn/flow/turn_flow.h"
@@ -27,4 +29,13 @@ void InstallGameRuleServices() {
     gGameServices.applyOpeningAxisRestrictions = ApplyOpeningAxisRestrictions;
     InstallBattleEntryServices();
     InstallCombatValueServices();
+}
+
+void ResetRuleState() {
+    ResetGameState();
+    ResetGroundState();
+    ResetTurnState();
+    ResetForcesState();
+    ResetAirState();
+    ResetAiState();
 }

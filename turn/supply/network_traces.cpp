@@ -628,7 +628,8 @@ void FindNearestRailHex(int side, int x, int y, HexXY_s* out) {
     HexQueuePush(q, x, y, 120);
     int X = 0, Y = 0, b = 0;
     while (HexQueuePop(q, &X, &Y, &b)) {
-        if (RailMask(X, Y, side) != 0 && HexAt(X, Y).railDamage == 0 && ListUnitsInHex(X, Y, 0) < 3) {
+        if (RailMask(X, Y, side) != 0 && HexAt(X, Y).railDamage == 0 &&
+            ListUnitsInHex(X, Y, UnitListFilter::kAll) < 3) {
             *out = {X, Y};
             return;
         }

@@ -45,7 +45,6 @@
 
 namespace {
 
-constexpr int kNeutralSide = 3;
 constexpr int kMarkOnMap = 1;
 constexpr int kMarkOffMap = 2;
 constexpr int kMarkReattach = 3;
@@ -95,15 +94,15 @@ bool NationLocationInSovietNet(int nation, int minY) {
 
 void NeutralizeHex(int x, int y) {
     HexControl_s& hc = HexControlAt(x, y);
-    hc.startOwner = kNeutralSide;
-    hc.owner = kNeutralSide;
+    hc.startOwner = kSideNeutral;
+    hc.owner = kSideNeutral;
     hc.fortPoints = 0;
     Hex_s& h = HexAt(x, y);
     h.railAxis = 0;
     h.railSoviet = 0;
     h.railDamage = 0;
     const int loc = GetLocationAtHex(x, y);
-    if (IsLiveLocation(loc)) CityAt(loc).player = kNeutralSide;
+    if (IsLiveLocation(loc)) CityAt(loc).player = kSideNeutral;
 }
 
 // The free hexes of the box in the nation's territory become neutral.
@@ -529,7 +528,7 @@ void SurrenderFlipRumanianUnits() {
 bool ResolveStackConflict(int unit, uint8_t* marks) {
     if (!IsUnitId(unit)) return false;
     const int x = GetUnitHexX(unit), y = GetUnitHexY(unit);
-    if (ListUnitsInHex(x, y, 0) <= 1) return false;
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll) <= 1) return false;
     const auto attack = [&](int side) {
         UnitList_s list{};
         const int n = ListCombatUnitsInHex(x, y, side, &list);

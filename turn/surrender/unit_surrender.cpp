@@ -49,7 +49,9 @@ void LoseMoralePoint(Unit_s& u) {
 void PressIsolatedHq(int unit, int last) {
     const Unit_s& hq = gUnits[unit];
     const int x = hq.x, y = hq.y;
-    if (ListCombatUnitsInHexFiltered(x, y, 1) != 0 || !IsEnemyAdjacent(x, y, hq.player)) return;
+    if (ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kSideToMove) != 0 ||
+        !IsEnemyAdjacent(x, y, hq.player))
+        return;
     for (int j = 1; j < last; ++j) {
         Unit_s& held = gUnits[j];
         if (held.hhq != unit || held.x >= 1) continue;
@@ -61,7 +63,7 @@ void PressIsolatedHq(int unit, int last) {
         }
         ApplyRetreatAttrition(j, 0);
     }
-    if (ListCombatUnitsInHexFiltered(x, y, 1) == 0) DisplaceUnit(unit);
+    if (ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kSideToMove) == 0) DisplaceUnit(unit);
 }
 
 // The three tests that open the surrender question, in their order; each
@@ -94,9 +96,9 @@ void Surrender(int unit) {
 // The units of the moving side left in a hex without combat units of that
 // side are pushed out.
 void ClearAbandonedHex(int x, int y) {
-    if (ListCombatUnitsInHexFiltered(x, y, 1) != 0) return;
+    if (ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kSideToMove) != 0) return;
     UnitList_s left{};
-    const int n = ListUnitsInHex(x, y, 1, &left);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &left);
     for (int i = 0; i < n && i < kUnitListMax; ++i)
         DisplaceUnit(left.ids[i]);
 }

@@ -86,7 +86,7 @@ bool SetDownNear(int unit, int x, int y) {
 // in the play area, the Axis's, no enemy-controlled neighbour, under two units.
 bool IsFreeSearchStart(int x, int y) {
     return IsHexInPlayArea(x, y) && HexControlAt(x, y).owner == kSideAxis &&
-           !IsEnemyControlAdjacent(x, y, kSideAxis) && ListUnitsInHex(x, y, 0) < 2;
+           !IsEnemyControlAdjacent(x, y, kSideAxis) && ListUnitsInHex(x, y, UnitListFilter::kAll) < 2;
 }
 
 bool IsWaitingCombatUnit(int unit) {
@@ -123,7 +123,7 @@ void SplitArmyGroupSouth() {
         x = GetUnitHexX(south);
         y = GetUnitHexY(south);
     }
-    if (ListUnitsInHex(x, y, 0) >= 3 || HexControlAt(x, y).startOwner != kSideAxis ||
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll) >= 3 || HexControlAt(x, y).startOwner != kSideAxis ||
         IsEnemyAdjacent(x, y, 1)) {
         const uint64_t hex = FindNearestFreeFriendlyHex({x, y, kSideAxis, 2});
         // The search answers the hex itself both when it is free by the

@@ -224,7 +224,7 @@ bool IsExposedToWinter(int id) {
     const int terrain = GetHexTerrain(hx, hy);
     if (terrain == kTerrainUrban || terrain == kTerrainHeavyUrban) return false;
     UnitList_s list{};
-    const int count = ListUnitsInHex(hx, hy, 0, &list);
+    const int count = ListUnitsInHex(hx, hy, UnitListFilter::kAll, &list);
     if (count < (terrain == kTerrainCity ? 3 : 2)) return false;
     int most = 0, fewest = 0, mostMen = -1, fewestMen = 0;
     for (int k = 0; k < count && k < kUnitListMax; ++k) {

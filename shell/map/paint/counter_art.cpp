@@ -566,7 +566,7 @@ bool CanUnitMoveFurther(int unit) {
     for (int dir = 0; dir < 6; ++dir) {
         int nx = 0, ny = 0;
         if (!GetHexNeighbour(x, y, dir, &nx, &ny)) continue;
-        if (ListUnitsInHex(nx, ny, 0) >= 3) continue;
+        if (ListUnitsInHex(nx, ny, UnitListFilter::kAll) >= 3) continue;
         if (ListCombatUnitsInHex(nx, ny, GetOtherSide(u.player)) > 0) continue;
         if (GetAdjacentHexEntryCost(unit, nx, ny, true) <= u.cur) return true;
         const Hex_s& there = HexAt(nx, ny);
@@ -578,7 +578,8 @@ bool CanUnitMoveFurther(int unit) {
 }
 
 int GetCommandRelationMarker(const UnitList_s& selection, int unit, int x, int y) {
-    if (ListUnitsInHex(x, y, 1) == 0 || selection.count <= 0 || !IsUnitId(unit)) return -1;
+    if (ListUnitsInHex(x, y, UnitListFilter::kSideToMove) == 0 || selection.count <= 0 || !IsUnitId(unit))
+        return -1;
     const Unit_s& u = UnitAt(unit);
     int result = -1;
     for (int i = 0; i < std::min(selection.count, 40); ++i) {

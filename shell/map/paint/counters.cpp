@@ -319,7 +319,7 @@ void DrawTargetMarker(int x, int y, int wx, int wy, int zi, int drawn) {
     bool target = false;
     if (gs.defenders.x > 0 && gs.defenders.x == x && gs.defenders.y == y) {
         UnitList_s list{};
-        const int n = ListCombatUnitsInHexFiltered(x, y, 0, &list);
+        const int n = ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kAll, &list);
         for (int i = 0; i < n && !target; ++i)
             target = IsUnitId(list.ids[i]) && UnitAt(list.ids[i]).fighting != 0;
     }
@@ -443,7 +443,7 @@ void DrawUnitsOnMap(int window, int viewingSide) {
                 if (stack->count >= 2 || (stack->count == 1 && stack->highlight[0] > 0)) {
                     UnitList_s list{};
                     int sx = 0, sy = 0;
-                    if (ListVisibleUnitsInHex(x, y, 0, &list) > 0 &&
+                    if (ListVisibleUnitsInHex(x, y, UnitListFilter::kAll, &list) > 0 &&
                         UnitHexToScreen(list.ids[0], &sx, &sy, 0, 0)) {
                         const int cell = WorkGridIndex(x, y);
                         NoteCellWritten(cell);

@@ -53,7 +53,7 @@ bool LocationNameBox(int window, int loc, EngRect_s* box) {
     // goes below the lowest of them, also while the counters are hidden, so
     // that it stays in its place.
     const int zi = MapZoomIndex(zoom);
-    const int shown = std::min(ListVisibleUnitsInHex(c.x, c.y, 0), 4);
+    const int shown = std::min(ListVisibleUnitsInHex(c.x, c.y, UnitListFilter::kAll), 4);
     const int pile = shown > 1 ? (shown - 1) * std::min(zi, 4) : 0;
     const int top = sy + 3 * zi - 3 + CounterHeight() + pile + 1;
     const int centre = sx + zoom / 400;

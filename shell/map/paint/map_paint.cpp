@@ -98,7 +98,8 @@ bool IsLocatedHexMarked() {
 void DrawSelectedHexMarker(int x, int y) {
     // The hex the player asked the locate pop-up for is marked over whatever
     // stands there; it is the point of the search.
-    if (ListDetectedUnitsInHex(gUiSelHexX, gUiSelHexY, 0) > 0 && !gUiHideUnits && !IsLocatedHexMarked())
+    if (ListDetectedUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kAll) > 0 && !gUiHideUnits &&
+        !IsLocatedHexMarked())
         return;
     int sx = 0, sy = 0;
     if (!UnitHexToScreen(-1, &sx, &sy, gUiSelHexX, gUiSelHexY)) return;

@@ -187,7 +187,7 @@ void ClearMapMarkers() {
 
 int GetHexStackMovePoints(int x, int y) {
     UnitList_s list{};
-    const int n = ListUnitsInHex(x, y, 0, &list);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
     const bool combat = HasCombatUnitsOfSide(x, y, MapSideToMove());
     int best = 0;
     for (int i = 0; i < n; ++i) {
@@ -225,14 +225,14 @@ ValueLabel_s MakeValueLabel(int x, int y, int topUnit) {
         else
             std::snprintf(text, sizeof text, "%d-%d", a, m);
     } else if (!(u.hidden != 0 && IsHiddenByFogOfWar(topUnit))) {
-        const bool noneDetected = ListDetectedUnitsInHex(x, y, 0) == 0;
+        const bool noneDetected = ListDetectedUnitsInHex(x, y, UnitListFilter::kAll) == 0;
         if (u.hq == 0 && (noneDetected || (a == 0 && HasCombatUnitsOfSide(x, y, u.player)))) {
             std::snprintf(text, sizeof text, "?");
         } else {
             bool unsure = false;
             if (!own) {
                 UnitList_s list{};
-                const int n = ListUnitsInHex(x, y, 0, &list);
+                const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &list);
                 for (int i = 0; i < n && !unsure; ++i)
                     unsure = IsFoggedBelow(list.ids[i], 5);
             }
@@ -267,7 +267,7 @@ void DrawValueLabels(int window) {
     const DisplayValueScope_c scope;
     EngSelectFont(ValueLabelFont(Zoom()), true);
     ForVisibleHexes(win, false, [&](int x, int y, int, int) {
-        const int d = ListVisibleUnitsInHex(x, y, 0);
+        const int d = ListVisibleUnitsInHex(x, y, UnitListFilter::kAll);
         if (d < 1) return;
         const UnitList_s& def = gGameState.defenders;
         if (def.x > 0 && def.x == x && def.y == y) return;
@@ -311,7 +311,7 @@ void DrawLoadedMarkers(int window) {
     const int zi = Zi();
     ForVisibleHexes(win, false, [&](int x, int y, int sx, int sy) {
         UnitList_s list{};
-        const int n = ListUnitsInHex(x, y, 1, &list);
+        const int n = ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &list);
         bool byRail = false, bySea = false;
         for (int i = 0; i < n; ++i) {
             const int loaded = UnitAt(list.ids[i]).loaded;
@@ -447,7 +447,7 @@ void DrawMovePath(int window) {
         if (!UnitHexToScreen(0, &sx, &sy, p.x, p.y)) continue;
         if (sx < 0 || sy < 0 || sx >= win.w || sy >= win.h) continue;
         const int mp = MoveGridValueAt(p.x, p.y);
-        if (mp <= 0 || ListDetectedUnitsInHex(p.x, p.y, 2) > 0) continue;
+        if (mp <= 0 || ListDetectedUnitsInHex(p.x, p.y, UnitListFilter::kOtherSide) > 0) continue;
         DrawMapImage(dot, sx + zi + win.x, sy + zi + win.y);
         if (Zoom() >= 8000) {
             EngSelectFont(4, true);

@@ -338,7 +338,7 @@ TEST_F(LineSectorTest, RelocateAndAttachNeighbours) {
     const int a = Foot(c), b = Foot(c), d = Foot(c);
     w.LinkUnitsIntoHexes();
     EXPECT_TRUE(RelocateUnitFromHex(c.x, c.y));
-    EXPECT_EQ(ListUnitsInHex(c.x, c.y, 0), 2);
+    EXPECT_EQ(ListUnitsInHex(c.x, c.y, UnitListFilter::kAll), 2);
     // Two others in the unit's hex: both are attached, no neighbour.
     const int n1 = Foot(Step(c, 0));
     w.LinkUnitsIntoHexes();

@@ -287,7 +287,7 @@ TEST_F(AreaSearchTest, MakeRoomMovesAnHqOrAWeakUnitBeforeAHealthyOne) {
         const int healthy = Foot(c);
         w.LinkUnitsIntoHexes();
         UnitList_s list;
-        ASSERT_EQ(ListUnitsInHex(c.x, c.y, 1, &list), 2);
+        ASSERT_EQ(ListUnitsInHex(c.x, c.y, UnitListFilter::kSideToMove, &list), 2);
         ASSERT_EQ(list.ids[0], healthy);
         ASSERT_FALSE(IsUnitWeak(healthy));
         ASSERT_TRUE(withHq || IsUnitWeak(other));
@@ -323,7 +323,7 @@ TEST_F(AreaSearchTest, MakeRoomPassesForHealthyUnits) {
         w.LinkUnitsIntoHexes();
         ASSERT_LT(GetUnitSizePoints(a), 9) << k.name;
         EXPECT_EQ(MakeRoomInHex(c.x, c.y), k.moved) << k.name;
-        EXPECT_EQ(ListUnitsInHex(c.x, c.y, 1), k.moved ? 2 : 3) << k.name;
+        EXPECT_EQ(ListUnitsInHex(c.x, c.y, UnitListFilter::kSideToMove), k.moved ? 2 : 3) << k.name;
     }
     gAiPosture = 0;
 }
@@ -337,7 +337,7 @@ TEST_F(AreaSearchTest, MakeRoomFailsWithoutAnotherHex) {
     Hq(c);
     w.LinkUnitsIntoHexes();
     EXPECT_FALSE(MakeRoomInHex(c.x, c.y));
-    EXPECT_EQ(ListUnitsInHex(c.x, c.y, 1), 3);
+    EXPECT_EQ(ListUnitsInHex(c.x, c.y, UnitListFilter::kSideToMove), 3);
 }
 
 TEST_F(AreaSearchTest, SouthernLocationsAreClearedThenRegarrisonedBySize) {

@@ -28,7 +28,7 @@ class UpkeepTest : public RouteWorld {
         gFrontPointCount = n + 1;
         gRearPointEnd = n + 1;
     }
-    static int Units(Hex h) { return ListUnitsInHex(h.x, h.y, 0); }
+    static int Units(Hex h) { return ListUnitsInHex(h.x, h.y, UnitListFilter::kAll); }
     // A division at h on supplied ground, broken into its head and two
     // parts (the ids after it); 0 when the break-down failed.
     int BrokenDownDivision(Hex h) {

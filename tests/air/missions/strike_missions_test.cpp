@@ -304,7 +304,8 @@ TEST_F(AirMissions, NightFightersRiseOverAHexHoldingOnlyTheirOwnUnits) {
     gs.nightMission = 1;
     SetMissionHexes(gUnits[germanBase].x, gUnits[germanBase].y, gUnits[target].x, gUnits[target].y);
     Mode(kMapModeAirTransport);
-    ASSERT_EQ(ListUnitsInHex(gUnits[target].x, gUnits[target].y, 1), 0) << "no Axis unit in the hex";
+    ASSERT_EQ(ListUnitsInHex(gUnits[target].x, gUnits[target].y, UnitListFilter::kSideToMove), 0)
+        << "no Axis unit in the hex";
     int rose = 0;
     for (uint32_t seed = 1; seed <= 5; ++seed) {
         SeedAllRandom(seed);

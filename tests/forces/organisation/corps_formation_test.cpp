@@ -65,12 +65,12 @@ class Corps : public ::testing::Test {
         return id;
     }
     static std::string Name(int id) { return std::string(FieldText(gUnits[id].name)); }
-    static void SelectHex() { ListUnitsInHex(20, 20, 0, &gGameState.selection); }
-    static int InHex() { return ListUnitsInHex(20, 20, 0); }
+    static void SelectHex() { ListUnitsInHex(20, 20, UnitListFilter::kAll, &gGameState.selection); }
+    static int InHex() { return ListUnitsInHex(20, 20, UnitListFilter::kAll); }
     // The first unit left in the hex.
     static int Survivor() {
         UnitList_s list{};
-        ListUnitsInHex(20, 20, 0, &list);
+        ListUnitsInHex(20, 20, UnitListFilter::kAll, &list);
         return list.count > 0 ? list.ids[0] : 0;
     }
 };
@@ -103,7 +103,7 @@ TEST_F(Corps, TwoDivisionsAndABrigadeFormARifleCorpsThatBreaksBackDown) {
     // Broken down, it gives back its divisions with their numbers.
     ASSERT_TRUE(BreakDownUnit(corps));
     UnitList_s list{};
-    ASSERT_EQ(ListUnitsInHex(20, 20, 0, &list), 3);
+    ASSERT_EQ(ListUnitsInHex(20, 20, UnitListFilter::kAll, &list), 3);
     std::vector<std::string> names;
     for (int i = 0; i < 3; ++i) {
         names.push_back(Name(list.ids[i]));

@@ -82,7 +82,7 @@ class Merges : public ::testing::Test {
             {.name = "99th", .nat = kNationGermany, .x = 0, .y = 0, .obType = artillery, .hhq = under});
     }
     static std::string Name(int id) { return std::string(FieldText(gUnits[id].name)); }
-    static void Select(int x, int y) { ListUnitsInHex(x, y, 0, &gGameState.selection); }
+    static void Select(int x, int y) { ListUnitsInHex(x, y, UnitListFilter::kAll, &gGameState.selection); }
     static std::u16string Popup() { return std::u16string(gMessagePopupText); }
 };
 
@@ -94,7 +94,7 @@ TEST_F(Merges, ADivisionAloneBreaksIntoThreePartsOfFourThreeAndThree) {
     gGameState.unitStatus[div] = kUnitStatusReserve;
     ASSERT_TRUE(BreakDownDivision(div));
     const int a = div + 1, b = div + 2;
-    EXPECT_EQ(ListUnitsInHex(20, 20, 0), 3);
+    EXPECT_EQ(ListUnitsInHex(20, 20, UnitListFilter::kAll), 3);
     for (int part : {div, a, b}) {
         EXPECT_EQ(gUnits[part].type, infantry);
         EXPECT_EQ(gUnits[part].subTo, div) << "every part links to the first";
@@ -116,7 +116,7 @@ TEST_F(Merges, ADivisionAloneBreaksIntoThreePartsOfFourThreeAndThree) {
     // The player merges them back from their stack.
     Select(20, 20);
     MergeUnits(false);
-    EXPECT_EQ(ListUnitsInHex(20, 20, 0), 1);
+    EXPECT_EQ(ListUnitsInHex(20, 20, UnitListFilter::kAll), 1);
     EXPECT_EQ(Name(div), "12th") << "only the part prefix goes";
     EXPECT_EQ(gUnits[div].subTo, 0);
     EXPECT_EQ(gUnits[div].sqd[0].num, 10);
@@ -226,7 +226,7 @@ TEST_F(Merges, ASovietRifleCorpsRestoresItsDivisions) {
     c.divLost[2] = 2;
     ASSERT_TRUE(BreakDownUnit(corps));
     UnitList_s list{};
-    ASSERT_EQ(ListUnitsInHex(25, 25, 0, &list), 3);
+    ASSERT_EQ(ListUnitsInHex(25, 25, UnitListFilter::kAll, &list), 3);
     const int a = corps + 1, b = corps + 2;
     EXPECT_EQ(Name(corps), "45th");
     EXPECT_EQ(Name(a), "88th");
@@ -282,7 +282,7 @@ TEST_F(Merges, AbsorbedElementsWithoutRoomGoToTheTransitPoolOrAreLost) {
     EXPECT_EQ(gGameState.turnMenLost[1][2], 3);
     EXPECT_EQ(gGameState.menKilledByNation[kNationGermany], 3);
     EXPECT_EQ(gGameState.gameMenLost[1][2], 0) << "counted once, in the nation's counter";
-    EXPECT_EQ(ListUnitsInHex(20, 20, 0), 1);
+    EXPECT_EQ(ListUnitsInHex(20, 20, UnitListFilter::kAll), 1);
 }
 
 TEST_F(Merges, AbsorptionWeighsMoraleByStrengthAndSaturatesItsSums) {

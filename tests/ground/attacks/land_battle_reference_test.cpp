@@ -620,7 +620,7 @@ TEST_F(LandBattleReference, SupportAndReservesMatchThePlainForms) {
                 // attack (the attacking reserves' goal).
                 gs.attackers.x = gUnits[f.attackers[0]].x;
                 gs.attackers.y = gUnits[f.attackers[0]].y;
-                ListCombatUnitsInHexFiltered(f.x, f.y, 2, &gs.defenders);
+                ListCombatUnitsInHexFiltered(f.x, f.y, UnitListFilter::kOtherSide, &gs.defenders);
                 gs.defenders.x = int16_t(f.x);
                 gs.defenders.y = int16_t(f.y);
                 for (int i = 0; i < gs.defenders.count; ++i)
@@ -820,7 +820,7 @@ TEST_F(LandBattleReference, AUnitMovedInTheIndexLeavesWhatARebuildLeaves) {
     int freeX = 0, freeY = 0;
     for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
         for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
-            const int n = ListUnitsInHex(x, y, 0);
+            const int n = ListUnitsInHex(x, y, UnitListFilter::kAll);
             if (n >= 2) crowded.push_back({x, y});
             if (n == 0 && freeX == 0 && !IsWaterHex(x, y) && x > 20) {
                 freeX = x;
@@ -1219,19 +1219,24 @@ TEST_F(LandBattleReference, FallbackSearchMatchesThePlainOne) {
 // finds side by side.
 TEST_F(LandBattleReference, CountsWithoutAListAreTheListsCounts) {
     using Query = int (*)(int, int, int, UnitList_s*);
+    // The filtered lists asked with each filter code in turn, those the
+    // list does not know included.
+#define ORVANE_FILTERED(list)                                                                                \
+    [](int x, int y, int k, UnitList_s* out) { return list(x, y, UnitListFilter(k), out); }
     const struct {
         const char* name;
         Query query;
     } queries[] = {
-        {"ListUnitsInHex", ListUnitsInHex},
+        {"ListUnitsInHex", ORVANE_FILTERED(ListUnitsInHex)},
         {"ListSideUnitsInHex", ListSideUnitsInHex},
         {"ListCombatUnitsInHex", ListCombatUnitsInHex},
         {"ListFootCombatUnitsInHex", ListFootCombatUnitsInHex},
-        {"ListCombatUnitsInHexFiltered", ListCombatUnitsInHexFiltered},
-        {"ListSuppliedCombatUnitsInHex", ListSuppliedCombatUnitsInHex},
+        {"ListCombatUnitsInHexFiltered", ORVANE_FILTERED(ListCombatUnitsInHexFiltered)},
+        {"ListSuppliedCombatUnitsInHex", ORVANE_FILTERED(ListSuppliedCombatUnitsInHex)},
         {"ListAirBaseUnitsInHex", ListAirBaseUnitsInHex},
         {"ListSelectableAirGroupsAtHex", ListSelectableAirGroupsAtHex},
     };
+#undef ORVANE_FILTERED
     // A crowded hex fills a list to its cap.
     int crowded = 0;
     for (int id = 1; id < kMaxUnits && crowded < kUnitListMax + 5; ++id)

@@ -396,7 +396,7 @@ TEST_F(RetreatTest, LostBattleDefendersAllLeaveTheHex) {
     German(Step(kCentre, 3));
     w.LinkUnitsIntoHexes();
     RetreatDefenders(gGameState.defenders, 3);
-    EXPECT_EQ(0, ListUnitsInHex(kCentre.x, kCentre.y, 2));
+    EXPECT_EQ(0, ListUnitsInHex(kCentre.x, kCentre.y, UnitListFilter::kOtherSide));
     for (int u : {a, b})
         EXPECT_FALSE(OnCentre(u)) << u;
     ExpectMapInvariants();

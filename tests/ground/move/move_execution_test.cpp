@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/gui/input.h"
 #include "engine/core/random.h"
 #include "ground/battle/combat_value.h"
 #include "ground/move/move_execution.h"
@@ -219,6 +220,41 @@ TEST_F(MoveExec, BumpingIntoHiddenEnemiesRevealsThemWithoutAnAttack) {
     EXPECT_EQ(gUnits[u].x, near.x);
     EXPECT_EQ(gUnits[enemy].hidden, 0);
     EXPECT_FALSE(gMoveUndoAllowed);
+}
+
+// A stack that runs into visible enemy units attacks them at once (a hasty
+// attack: the order answers false) unless Shift is held as the move ends;
+// then it only stops before them, and no battle is recorded at their hex.
+TEST_F(MoveExec, RunningIntoSeenEnemiesAttacksUnlessShiftIsHeld) {
+    struct Case {
+        bool shift;
+        bool attacked;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        w.Clear();
+        MoveWorld::SetUp();
+        SeedAllRandom(11);
+        const Hex near = Step(kCentre, 0), east = Step(near, 0), beyond = Step(east, 0);
+        const int u = Foot(kCentre, 1, 30);
+        Soviet(east);
+        SettleZoc();
+        Select(u, beyond);
+        gGameState.movePath[0] = {beyond.x, beyond.y};
+        gGameState.movePath[1] = {east.x, east.y};
+        gGameState.movePath[2] = {near.x, near.y};
+        gGameState.movePathLen = 3;
+        SnapshotForMoveUndo();
+        gInput.shiftHeld = c.shift ? 1 : 0;
+        const bool done = ExecuteSelectedStackMove();
+        gInput.shiftHeld = 0;
+        int battles = 0;
+        for (const Battle_s& b : gBattles)
+            battles += b.x == east.x && b.y == east.y;
+        EXPECT_EQ(done, !c.attacked) << "shift " << c.shift;
+        EXPECT_EQ(battles > 0, c.attacked) << "shift " << c.shift;
+        EXPECT_EQ(gGameState.attackType == kAttackHasty, c.attacked) << "shift " << c.shift;
+        EXPECT_EQ(gUnits[u].x, near.x) << "the stack stops before the enemy, shift " << c.shift;
+    }
 }
 
 TEST_F(MoveExec, AStepTowardAFarPathHexGoesToTheFirstNeighbourHeadingThere) {

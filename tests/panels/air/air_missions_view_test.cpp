@@ -83,7 +83,7 @@ class AirMissionsView : public SampleGameView_c {
                 const int n = AirMissionCellAt(x, y).bombers;
                 if (n <= best) continue;
                 UnitList_s list;
-                if (ListDetectedUnitsInHex(x, y, 2, &list) <= 0) continue;
+                if (ListDetectedUnitsInHex(x, y, UnitListFilter::kOtherSide, &list) <= 0) continue;
                 if (!IsUnitId(list.ids[0]) || gUnits[list.ids[0]].player != kSideSoviet) continue;
                 best = n;
                 *tx = x;
@@ -293,7 +293,9 @@ TEST_F(AirMissionsView, AnAirSupplyListShowsTheLiftAndTheUnitsOfTheHex) {
         for (int y = 10; y < 125; ++y) {
             const AirMissionCell_s& m = AirMissionCellAt(x, y);
             UnitList_s units;
-            if (m.transports + m.bombers <= reach || ListUnitsInHex(x, y, 1, &units) <= 0) continue;
+            if (m.transports + m.bombers <= reach ||
+                ListUnitsInHex(x, y, UnitListFilter::kSideToMove, &units) <= 0)
+                continue;
             bool foot = true;
             for (int i = 0; i < units.count; ++i)
                 foot = foot && gUnits[units.ids[i]].hq == 0 && gUnits[units.ids[i]].motorized != 1;
@@ -367,7 +369,7 @@ TEST_F(AirMissionsView, AGroundAttackByClickAndByTheRulesLeaveTheSameSave) {
         ASSERT_NO_FATAL_FAILURE(fresh());
         GameState_s& gs = gGameState;
         UnitList_s list{};
-        const int n = ListDetectedUnitsInHex(tx, ty, 2, &list);
+        const int n = ListDetectedUnitsInHex(tx, ty, UnitListFilter::kOtherSide, &list);
         ASSERT_GT(n, 0);
         gs.defenders = list;
         gs.defenders.x = tx;

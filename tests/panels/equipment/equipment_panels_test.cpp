@@ -123,7 +123,7 @@ class EquipmentPanelsTest : public GameSession_c {
         w.LinkUnitsIntoHexes();
         gUiSelHexX = gUnits[unit].x;
         gUiSelHexY = gUnits[unit].y;
-        ListUnitsInHex(gUiSelHexX, gUiSelHexY, 1, &gGameState.selection);
+        ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kSideToMove, &gGameState.selection);
         gUiSelectedUnit = unit;
         EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
         EngRefreshWindow(kScreenMap, true);

@@ -70,7 +70,7 @@ class HexUnitListTest : public GameSession_c {
         w.LinkUnitsIntoHexes();
         gUiSelHexX = kX;
         gUiSelHexY = kY;
-        ListUnitsInHex(kX, kY, 1, &gGameState.selection);
+        ListUnitsInHex(kX, kY, UnitListFilter::kSideToMove, &gGameState.selection);
         EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
         EngRefreshWindow(kScreenMap, true);
         std::vector<Shown_s> out;

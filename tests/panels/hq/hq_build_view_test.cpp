@@ -153,7 +153,7 @@ class HqBuildView : public SampleGameView_c {
             for (int dir = 0; dir < 6; ++dir) {
                 int nx = 0, ny = 0;
                 if (!GetHexNeighbour(city.x, city.y, dir, &nx, &ny)) continue;
-                if (ListUnitsInHex(nx, ny, 0) == 0 && HexAt(nx, ny).city == 0 &&
+                if (ListUnitsInHex(nx, ny, UnitListFilter::kAll) == 0 && HexAt(nx, ny).city == 0 &&
                     CanBuildUnitAt(nx, ny, false)) {
                     x = nx;
                     y = ny;
@@ -171,7 +171,7 @@ class HqBuildView : public SampleGameView_c {
             const Unit_s& u = gUnits[id];
             if (u.player != side || u.hq != level || u.x <= 0 || u.delay > 0 || IsAirHq(id)) continue;
             if (u.inSupply < 1 || u.inSupply > 101 || u.combatSupport < 0) continue;
-            if (ListUnitsInHex(u.x, u.y, 0) == 1) return id;
+            if (ListUnitsInHex(u.x, u.y, UnitListFilter::kAll) == 1) return id;
         }
         return 0;
     }
@@ -208,7 +208,7 @@ TEST_F(HqBuildView, SovietBuildsABrigadeInTheBorderBattles) {
     EXPECT_EQ(gUiBuildUnitOpen, 0);
     EXPECT_EQ(Admin(kSideSoviet), points - 20);
     UnitList_s list;
-    ASSERT_EQ(ListUnitsInHex(x, y, 0, &list), 1);
+    ASSERT_EQ(ListUnitsInHex(x, y, UnitListFilter::kAll, &list), 1);
     const int unit = list.ids[0];
     EXPECT_EQ(gUiSelectedUnit, unit);
     EXPECT_NE(UnitFullName(unit).find("Rifle Brigade"), std::string::npos) << UnitFullName(unit);
@@ -291,7 +291,7 @@ TEST_F(HqBuildView, AxisReplacesACorpsCommanderByAJuniorLeader) {
     int corps = 0;
     for (int id = 1; id < gUnitCount && corps == 0; ++id)
         if (gUnits[id].player == kSideAxis && gUnits[id].hq == kHqCorps && gUnits[id].x > 0 &&
-            gUnits[id].leader > 0 && ListUnitsInHex(gUnits[id].x, gUnits[id].y, 0) == 1)
+            gUnits[id].leader > 0 && ListUnitsInHex(gUnits[id].x, gUnits[id].y, UnitListFilter::kAll) == 1)
             corps = id;
     ASSERT_GT(corps, 0) << "an Axis corps HQ alone in its hex";
     const int old = gUnits[corps].leader;
@@ -374,7 +374,7 @@ TEST_F(HqBuildView, AxisChangesHqsAndAssignsSupport) {
             continue;
         const int hhq = u.hhq;
         if (hhq <= 0 || hhq >= kUnitRefLocation || gUnits[hhq].hq != kHqCorps) continue;
-        if (ListUnitsInHex(u.x, u.y, 0) != 1 || ListNewHqRows(id).size() < 3) continue;
+        if (ListUnitsInHex(u.x, u.y, UnitListFilter::kAll) != 1 || ListNewHqRows(id).size() < 3) continue;
         if (CountHqSupportUnits(id, true) >= GetUnitStackWeight(id, true, true)) continue;
         division = id;
     }
@@ -467,7 +467,7 @@ TEST_F(HqBuildView, SovietReplacesACommanderAndChangesADivisionsHqInWinter) {
     for (int id = 1; id < gUnitCount && hq == 0; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.player == kSideSoviet && (u.hq == kHqArmy || u.hq == kHqCorps) && u.x > 0 && u.leader > 0 &&
-            !IsAirHq(id) && ListUnitsInHex(u.x, u.y, 0) == 1 &&
+            !IsAirHq(id) && ListUnitsInHex(u.x, u.y, UnitListFilter::kAll) == 1 &&
             !ListLeaderPickCandidates(id, kSideSoviet, id).empty())
             hq = id;
     }
@@ -491,7 +491,8 @@ TEST_F(HqBuildView, SovietReplacesACommanderAndChangesADivisionsHqInWinter) {
         const Unit_s& u = gUnits[id];
         if (u.player != kSideSoviet || u.hq != 0 || u.x <= 0 || u.move <= 0 || u.frozen || !IsCombatUnit(id))
             continue;
-        if (u.hhq <= 0 || u.hhq >= kUnitRefLocation || ListUnitsInHex(u.x, u.y, 0) != 1) continue;
+        if (u.hhq <= 0 || u.hhq >= kUnitRefLocation || ListUnitsInHex(u.x, u.y, UnitListFilter::kAll) != 1)
+            continue;
         if (!ListNewHqRows(id).empty()) division = id;
     }
     ASSERT_GT(division, 0) << "a Soviet division alone in its hex";

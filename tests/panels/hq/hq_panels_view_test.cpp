@@ -40,7 +40,7 @@ TEST_F(HqPanelsView, LeaderPanelPickAndAssignment) {
     gLeaders[old].dismissDelay = 0;
     gUiSelHexX = gUnits[corps].x;
     gUiSelHexY = gUnits[corps].y;
-    ListUnitsInHex(gUiSelHexX, gUiSelHexY, 1, &gGameState.selection);
+    ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kSideToMove, &gGameState.selection);
     gUiSelectedUnit = corps;
     gUiSelectedLeader = old;
     gUiLeaderOpen = 1;

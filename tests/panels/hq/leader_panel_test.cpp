@@ -110,7 +110,7 @@ class LeaderPanelTest : public GameSession_c {
         w.LinkUnitsIntoHexes();
         gUiSelHexX = gUnits[hq].x;
         gUiSelHexY = gUnits[hq].y;
-        ListUnitsInHex(gUiSelHexX, gUiSelHexY, 1, &gGameState.selection);
+        ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kSideToMove, &gGameState.selection);
         gUiSelectedUnit = hq;
         EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
         EngRefreshWindow(kScreenMap, true);

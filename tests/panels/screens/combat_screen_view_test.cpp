@@ -87,11 +87,13 @@ class CombatScreenView : public SampleGameView_c {
         for (int id = 1; id < gUnitCount; ++id) {
             const Unit_s& u = gUnits[id];
             if (u.player != side || u.x <= 0 || u.hq > 0 || !IsCombatUnit(id)) continue;
-            if (ListUnitsInHex(u.x, u.y, 1) != 1) continue;
+            if (ListUnitsInHex(u.x, u.y, UnitListFilter::kSideToMove) != 1) continue;
             for (int d = 0; d < 6; ++d) {
                 int nx = 0, ny = 0;
                 if (!GetHexNeighbour(u.x, u.y, d, &nx, &ny)) continue;
-                if (ListUnitsInHex(nx, ny, 2) == 0 || ListUnitsInHex(nx, ny, 1) > 0) continue;
+                if (ListUnitsInHex(nx, ny, UnitListFilter::kOtherSide) == 0 ||
+                    ListUnitsInHex(nx, ny, UnitListFilter::kSideToMove) > 0)
+                    continue;
                 if (nx == past.x && ny == past.y) continue;
                 SelectStackInHex(u.x, u.y);
                 if (!CanSelectedStackAttackHex(nx, ny)) continue;

@@ -144,7 +144,7 @@ class UnitPanelTest : public GameSession_c {
         w.LinkUnitsIntoHexes();
         gUiSelHexX = gUnits[unit].x > 0 ? gUnits[unit].x : 40;
         gUiSelHexY = gUnits[unit].x > 0 ? gUnits[unit].y : 30;
-        ListUnitsInHex(gUiSelHexX, gUiSelHexY, 1, &gGameState.selection);
+        ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kSideToMove, &gGameState.selection);
         gUiSelectedUnit = unit;
         EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
         EngRefreshWindow(kScreenMap, true);

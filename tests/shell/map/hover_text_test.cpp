@@ -120,7 +120,7 @@ class HoverTextTest : public GameSession_c {
     }
     std::vector<std::string> Hover(int x, int y) {
         UnitList_s stack;
-        ListUnitsInHex(x, y, 0, &stack);
+        ListUnitsInHex(x, y, UnitListFilter::kAll, &stack);
         return Lines(MakeHoverText(x, y, stack));
     }
 };
@@ -332,7 +332,7 @@ TEST_F(HoverTextTest, NothingOutsideThePlayAreaOrWithTheHoverOff) {
     // Where nothing is told the pointer's build leaves the icon box as it
     // was: in battle-site mode, with the hover off and outside the area.
     UnitList_s stack;
-    ListUnitsInHex(79, kY, 0, &stack);
+    ListUnitsInHex(79, kY, UnitListFilter::kAll, &stack);
     gGameState.mapMode = kMapModeNormal;
     BuildHoverText(79, kY, stack);
     ASSERT_EQ(gUiHexIcons[0], 1);
@@ -422,7 +422,7 @@ TEST_F(HoverTextTest, TheIconListCountsOwnElementsAndKeepsOutEnemies) {
     first.dis = 4;
     first.dam = 7;
     UnitList_s stack;
-    ListUnitsInHex(kX, kY, 0, &stack);
+    ListUnitsInHex(kX, kY, UnitListFilter::kAll, &stack);
     BuildHexIconList(stack, kX, kY);
     int elements = 0;
     for (const Squad_s& s : UnitAt(own).sqd)
@@ -443,7 +443,7 @@ TEST_F(HoverTextTest, TheIconListCountsOwnElementsAndKeepsOutEnemies) {
     w.AddUnit({.name = "Late", .nat = kNationGermany, .x = 0, .obType = ob, .hhq = base, .delay = 2});
     w.LinkUnitsIntoHexes();
     ASSERT_GT(support, 0);
-    ListUnitsInHex(kX + 2, kY, 0, &stack);
+    ListUnitsInHex(kX + 2, kY, UnitListFilter::kAll, &stack);
     BuildHexIconList(stack, kX + 2, kY);
     int ground = 0;
     for (int e = 1; e < kHexIconSideWord; ++e)
@@ -456,13 +456,13 @@ TEST_F(HoverTextTest, TheIconListCountsOwnElementsAndKeepsOutEnemies) {
 
     // An enemy stack in a hex the side does not hold: no box under fog.
     SetFog(kSideAxis, true);
-    ListUnitsInHex(60, kY, 0, &stack);
+    ListUnitsInHex(60, kY, UnitListFilter::kAll, &stack);
     BuildHexIconList(stack, 60, kY);
     EXPECT_EQ(gUiHexIcons[0], 0);
     // With a stack selected hovering empties the list.
     gGameState.selection.count = 1;
     gGameState.selection.ids[0] = own;
-    ListUnitsInHex(kX, kY, 0, &stack);
+    ListUnitsInHex(kX, kY, UnitListFilter::kAll, &stack);
     BuildHoverText(kX, kY, stack);
     EXPECT_EQ(gUiHexIcons[0], 0);
     EXPECT_FALSE(gUiTipText2.empty());
@@ -483,14 +483,14 @@ TEST_F(HoverTextTest, TheAttackCursorAndTheAttackTypeItSets) {
     SetFog(kSideAxis, true);
     UnitAt(enemy).hidden = 1;
     UnitAt(enemy).detect = 0;
-    ASSERT_EQ(ListDetectedUnitsInHex(ex, ey, 2), 0);
+    ASSERT_EQ(ListDetectedUnitsInHex(ex, ey, UnitListFilter::kOtherSide), 0);
     gGameState.attackType = kAttackHasty;
     EXPECT_EQ(ChooseAttackCursor(ex, ey), 0);
     EXPECT_EQ(gGameState.attackType, kAttackDeliberate);
     SetFog(kSideAxis, false);
     UnitAt(enemy).hidden = 0;
     UnitAt(enemy).detect = 10;
-    ASSERT_GT(ListDetectedUnitsInHex(ex, ey, 2), 0);
+    ASSERT_GT(ListDetectedUnitsInHex(ex, ey, UnitListFilter::kOtherSide), 0);
 
     gUiShiftLock = 1;
     EXPECT_EQ(ChooseAttackCursor(ex, ey), kDeliberateAttackCursor);
@@ -642,16 +642,16 @@ TEST_F(HoverTextTest, TheHexTextGoesWhenItsUnitsChangeUnderTheRestingPointer) {
     };
 
     UnitList_s stack;
-    ListUnitsInHex(kX, kY, 0, &stack);
+    ListUnitsInHex(kX, kY, UnitListFilter::kAll, &stack);
     BuildHoverText(kX, kY, stack);
     EXPECT_TRUE(shown("7th") && shown("9th")) << "both divisions, frame after frame";
 
     AbsorbUnit(keeping, absorbed);
-    ASSERT_EQ(ListUnitsInHex(kX, kY, 0), 1);
+    ASSERT_EQ(ListUnitsInHex(kX, kY, UnitListFilter::kAll), 1);
     EXPECT_FALSE(shown("9th"));
     EXPECT_TRUE(gUiTipText2.empty());
 
-    ListUnitsInHex(kX, kY, 0, &stack);
+    ListUnitsInHex(kX, kY, UnitListFilter::kAll, &stack);
     BuildHoverText(kX, kY, stack);
     EXPECT_TRUE(shown("7th"));
     EXPECT_FALSE(shown("9th"));

@@ -47,7 +47,7 @@ class HqOrdersView : public SampleGameView_c {
                 continue;
             if (u.inSupply < 1 || u.inSupply > 101 || u.frozen || u.withdraw || u.nat == kNationFinland)
                 continue;
-            if (ListUnitsInHex(u.x, u.y, 0) != 1) continue;
+            if (ListUnitsInHex(u.x, u.y, UnitListFilter::kAll) != 1) continue;
             out.push_back(id);
         }
         return out;

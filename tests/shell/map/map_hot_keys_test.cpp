@@ -58,6 +58,8 @@ class MapHotKeysTest : public GameSession_c {
         // The locate pop-up's own close is the panels'; an earlier test of
         // this program may have installed it.
         gCloseLocateScreenHook = nullptr;
+        // So may the panels' new unit build be: Shift+b finds none here.
+        gStartBuildNewUnitHook = nullptr;
         gInput.shiftHeld = 0;
         gInput.ctrlHeld = 0;
     }

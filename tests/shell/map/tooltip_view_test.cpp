@@ -79,12 +79,12 @@ class TooltipView : public SampleGameView_c {
         for (int loc = 1; loc < LocationCount(); ++loc) {
             const City_s& c = CityAt(loc);
             if (c.x <= 0 || !IsHexInPlayArea(c.x, c.y) || GetLocationAtHex(c.x, c.y) != loc) continue;
-            if (ListUnitsInHex(c.x, c.y, 1) < 1) continue;
+            if (ListUnitsInHex(c.x, c.y, UnitListFilter::kSideToMove) < 1) continue;
             // A combat unit shows its values, rail through the hex the
             // hexside line.
             const Spot_s h{c.x, c.y};
             UnitList_s own;
-            ListUnitsInHex(c.x, c.y, 1, &own);
+            ListUnitsInHex(c.x, c.y, UnitListFilter::kSideToMove, &own);
             bool combat = false;
             for (int i = 0; i < own.count; ++i)
                 combat |= UnitAt(own.ids[i]).hq == 0;
@@ -111,9 +111,10 @@ class TooltipView : public SampleGameView_c {
             for (int d = 0; d < 6; ++d) {
                 int nx = 0, ny = 0;
                 if (!GetHexNeighbour(u.x, u.y, d, &nx, &ny) || !IsHexInPlayArea(nx, ny)) continue;
-                if (ListUnitsInHex(nx, ny, 0) == 0 && GetHexTerrain(nx, ny) != kTerrainWater && f.free.x == 0)
+                if (ListUnitsInHex(nx, ny, UnitListFilter::kAll) == 0 &&
+                    GetHexTerrain(nx, ny) != kTerrainWater && f.free.x == 0)
                     f.free = {nx, ny};
-                else if (ListDetectedUnitsInHex(nx, ny, 2) > 0 && f.enemy.x == 0)
+                else if (ListDetectedUnitsInHex(nx, ny, UnitListFilter::kOtherSide) > 0 && f.enemy.x == 0)
                     f.enemy = {nx, ny};
             }
             if (f.enemy.x == 0 || f.free.x == 0) continue;
@@ -139,7 +140,7 @@ TEST_F(TooltipView, HoverTextIconBoxMoveCostAndAttackCursor) {
     ASSERT_GT(city.x, 0) << "the sample scenario has a held location with units";
     const int loc = GetLocationAtHex(city.x, city.y);
     UnitList_s there;
-    ListUnitsInHex(city.x, city.y, 1, &there);
+    ListUnitsInHex(city.x, city.y, UnitListFilter::kSideToMove, &there);
     ASSERT_GT(there.count, 0);
     const std::string cityName(FieldText(CityAt(loc).name));
     const std::string unitName(FieldText(UnitAt(there.ids[0]).name));

@@ -22,7 +22,7 @@ TEST(ListUnitsInHex, CapsAtFortyInChainOrder) {
     const std::vector<int> chain = FixtureHexChain(50, 50);
     ASSERT_EQ(chain.size(), 41u);
     UnitList_s list;
-    EXPECT_EQ(ListUnitsInHex(50, 50, 0, &list), 40);
+    EXPECT_EQ(ListUnitsInHex(50, 50, UnitListFilter::kAll, &list), 40);
     EXPECT_EQ(Ids(list), std::vector<int>(chain.begin(), chain.begin() + 40));
     EXPECT_EQ(list.x, 50);
     EXPECT_EQ(list.y, 50);
@@ -30,7 +30,7 @@ TEST(ListUnitsInHex, CapsAtFortyInChainOrder) {
         EXPECT_EQ(list.flags[i], 1);
     EXPECT_EQ(ListCombatUnitsInHex(50, 50, 1, &list), 40);
     EXPECT_EQ(ListSideUnitsInHex(50, 50, 1), 40); // no output: the count only
-    EXPECT_EQ(ListUnitsAtHexByScan(50, 50, 0, &list), 40);
+    EXPECT_EQ(ListUnitsAtHexByScan(50, 50, UnitListFilter::kAll, &list), 40);
 }
 
 TEST(ListUnitsInHex, OffMapHexAndEmptyList) {
@@ -38,13 +38,14 @@ TEST(ListUnitsInHex, OffMapHexAndEmptyList) {
     UnitList_s list{};
     list.count = 7;
     list.x = 99;
-    EXPECT_EQ(ListUnitsInHex(0, 5, 0, &list), 0); // off the map: output untouched
+    EXPECT_EQ(ListUnitsInHex(0, 5, UnitListFilter::kAll, &list), 0); // off the map: output untouched
     EXPECT_EQ(list.count, 7);
     EXPECT_EQ(list.x, 99);
     EXPECT_EQ(ListCombatUnitsInHex(184, 5, 1, &list), 0);
-    EXPECT_EQ(ListVisibleUnitsInHex(5, 140, 0, &list), 0);
+    EXPECT_EQ(ListVisibleUnitsInHex(5, 140, UnitListFilter::kAll, &list), 0);
     EXPECT_EQ(list.count, 7);
-    EXPECT_EQ(ListUnitsInHex(50, 50, 0, &list), 0); // on the map, empty: cleared, hex stays 0
+    EXPECT_EQ(ListUnitsInHex(50, 50, UnitListFilter::kAll, &list),
+              0); // on the map, empty: cleared, hex stays 0
     EXPECT_EQ(list.count, 0);
     EXPECT_EQ(list.x, 0);
     EXPECT_EQ(list.y, 0);
@@ -60,23 +61,24 @@ TEST(ListUnitsInHex, SideFiltersRewriteTheSideFromTheNationality) {
     gUnits[slovak].player = 2;
     gUnits[neutral].player = 1;
     UnitList_s list;
-    EXPECT_EQ(ListUnitsInHex(50, 50, 3, &list), 0); // unknown filter: nothing, no rewrite
+    EXPECT_EQ(ListUnitsInHex(50, 50, UnitListFilter::kAxis, &list),
+              0); // a scan-only filter: nothing, no rewrite
     EXPECT_EQ(gUnits[bulgarian].player, 1);
-    EXPECT_EQ(ListUnitsInHex(50, 50, 1, &list), 1);
+    EXPECT_EQ(ListUnitsInHex(50, 50, UnitListFilter::kSideToMove, &list), 1);
     EXPECT_EQ(list.ids[0], slovak);
     EXPECT_EQ(gUnits[bulgarian].player, 2);
     EXPECT_EQ(gUnits[slovak].player, 1);
     EXPECT_EQ(gUnits[neutral].player, 0);
-    EXPECT_EQ(ListUnitsInHex(50, 50, 2, &list), 1); // side 0 is in neither list
+    EXPECT_EQ(ListUnitsInHex(50, 50, UnitListFilter::kOtherSide, &list), 1); // side 0 is in neither list
     EXPECT_EQ(list.ids[0], bulgarian);
-    EXPECT_EQ(ListUnitsInHex(50, 50, 0), 3);
-    EXPECT_EQ(ListCombatUnitsInHexFiltered(50, 50, 1), 1);
-    EXPECT_EQ(ListSuppliedCombatUnitsInHex(50, 50, 2), 1);
+    EXPECT_EQ(ListUnitsInHex(50, 50, UnitListFilter::kAll), 3);
+    EXPECT_EQ(ListCombatUnitsInHexFiltered(50, 50, UnitListFilter::kSideToMove), 1);
+    EXPECT_EQ(ListSuppliedCombatUnitsInHex(50, 50, UnitListFilter::kOtherSide), 1);
     // The scan form also knows the stored sides 3 and 4.
     gUnits[slovak].player = 2;
-    EXPECT_EQ(ListUnitsAtHexByScan(50, 50, 3, &list), 1); // rewritten back to 1 first
+    EXPECT_EQ(ListUnitsAtHexByScan(50, 50, UnitListFilter::kAxis, &list), 1); // rewritten back to 1 first
     EXPECT_EQ(list.ids[0], slovak);
-    EXPECT_EQ(ListUnitsAtHexByScan(50, 50, 4, &list), 1);
+    EXPECT_EQ(ListUnitsAtHexByScan(50, 50, UnitListFilter::kSoviet, &list), 1);
     EXPECT_EQ(list.ids[0], bulgarian);
     EXPECT_EQ(list.x, 50);
 }
@@ -101,7 +103,7 @@ TEST(ListCombatUnits, KindTests) {
     EXPECT_EQ(Ids(list), (std::vector<int>{unsupplied, tank, inf}));
     ListFootCombatUnitsInHex(50, 50, 1, &list);
     EXPECT_EQ(Ids(list), (std::vector<int>{unsupplied, routed, inf}));
-    ListSuppliedCombatUnitsInHex(50, 50, 1, &list);
+    ListSuppliedCombatUnitsInHex(50, 50, UnitListFilter::kSideToMove, &list);
     EXPECT_EQ(Ids(list), (std::vector<int>{tank, inf}));
     EXPECT_EQ(ListSideUnitsInHex(50, 50, 1), 7);
     (void)hq;
@@ -113,10 +115,10 @@ TEST(ListUnitsInHex, StaleLinksAreSkippedExceptByTheVisibilityLists) {
     const int a = q.Unit(1, 50, 50);
     const int b = q.Unit(1, 50, 50);
     gUnits[a].x = 51; // moved without relinking
-    EXPECT_EQ(ListUnitsInHex(50, 50, 0), 1);
+    EXPECT_EQ(ListUnitsInHex(50, 50, UnitListFilter::kAll), 1);
     EXPECT_EQ(ListCombatUnitsInHex(50, 50, 1), 1);
     UnitList_s list;
-    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, 0, &list), 2);
+    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, UnitListFilter::kAll, &list), 2);
     EXPECT_EQ(Ids(list), (std::vector<int>{b, a}));
 }
 
@@ -126,16 +128,16 @@ TEST(ListUnitsInHex, SelfLinkedChainsEndAndTheFilteredListRepairsThem) {
     const int b = q.Unit(1, 50, 50);
     const int c = q.Unit(1, 50, 50); // chain c, b, a
     gUnits[b].next = int16_t(b);
-    EXPECT_EQ(ListUnitsInHex(50, 50, 0), 2); // stops at the self-link
+    EXPECT_EQ(ListUnitsInHex(50, 50, UnitListFilter::kAll), 2); // stops at the self-link
     EXPECT_EQ(ListSideUnitsInHex(50, 50, 1), 2);
     UnitList_s list;
-    EXPECT_EQ(ListCombatUnitsInHexFiltered(50, 50, 0, &list), 3);
+    EXPECT_EQ(ListCombatUnitsInHexFiltered(50, 50, UnitListFilter::kAll, &list), 3);
     EXPECT_EQ(Ids(list), (std::vector<int>{c, b, a}));
     EXPECT_NE(gUnits[b].next, b);
-    EXPECT_EQ(ListUnitsInHex(50, 50, 0), 3);
+    EXPECT_EQ(ListUnitsInHex(50, 50, UnitListFilter::kAll), 3);
     // A chain link that leaves the table ends the walk.
     gUnits[a].next = 9000;
-    EXPECT_EQ(ListUnitsInHex(50, 50, 0), 3);
+    EXPECT_EQ(ListUnitsInHex(50, 50, UnitListFilter::kAll), 3);
 }
 
 TEST(ListVisibleUnitsInHex, FogOfWarPartisansMapModesAndCounters) {
@@ -151,36 +153,37 @@ TEST(ListVisibleUnitsInHex, FogOfWarPartisansMapModesAndCounters) {
     gUnits[partisan].hidden = 1;
     gUnits[seen].detect = 0;
     UnitList_s list;
-    ListVisibleUnitsInHex(50, 50, 0, &list);
+    ListVisibleUnitsInHex(50, 50, UnitListFilter::kAll, &list);
     EXPECT_EQ(Ids(list), (std::vector<int>{seen, own}));
-    ListDetectedUnitsInHex(50, 50, 0, &list); // detection 0 is not enough for the other side
+    ListDetectedUnitsInHex(50, 50, UnitListFilter::kAll,
+                           &list); // detection 0 is not enough for the other side
     EXPECT_EQ(Ids(list), (std::vector<int>{own}));
-    ListVisibleUnitsInHex(50, 50, 2, &list);
+    ListVisibleUnitsInHex(50, 50, UnitListFilter::kOtherSide, &list);
     EXPECT_EQ(Ids(list), (std::vector<int>{seen}));
-    ListVisibleUnitsInHex(50, 50, 1, &list);
+    ListVisibleUnitsInHex(50, 50, UnitListFilter::kSideToMove, &list);
     EXPECT_EQ(Ids(list), (std::vector<int>{own}));
-    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, 3), 0);
+    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, UnitListFilter::kAxis), 0);
     // Without fog every unit shows except the hidden enemy partisans.
     words[kOptionBlockAxis][kOptFogOfWar] = 0;
-    ListVisibleUnitsInHex(50, 50, 0, &list);
+    ListVisibleUnitsInHex(50, 50, UnitListFilter::kAll, &list);
     EXPECT_EQ(Ids(list), (std::vector<int>{hidden, seen, own}));
     gUnits[partisan].hidden = 0;
-    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, 0), 4);
+    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, UnitListFilter::kAll), 4);
     gGameState.mapMode = 8; // no partisans at all
-    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, 0), 3);
+    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, UnitListFilter::kAll), 3);
     gGameState.mapMode = 2; // own units only
-    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, 0), 1);
+    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, UnitListFilter::kAll), 1);
     gGameState.mapMode = 0;
     // The editor shows the hidden ones under fog.
     words[kOptionBlockAxis][kOptFogOfWar] = 1;
     gEditorMode = true;
-    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, 0), 4);
+    EXPECT_EQ(ListVisibleUnitsInHex(50, 50, UnitListFilter::kAll), 4);
     gEditorMode = false;
     // A unit the map would draw no counter for is not listed.
     static int noCounter;
     noCounter = own;
     gCounterFrameImageHook = [](int unit, int zoom) { return unit == noCounter || zoom != -1 ? 0 : 5; };
-    ListVisibleUnitsInHex(50, 50, 0, &list);
+    ListVisibleUnitsInHex(50, 50, UnitListFilter::kAll, &list);
     EXPECT_EQ(Ids(list), (std::vector<int>{partisan, seen}));
     gCounterFrameImageHook = nullptr;
 }

@@ -376,7 +376,7 @@ TEST_F(AttackOnSample, ABattleRunsToItsResultAndTheSaveKeepsTheMapSound) {
         const int enemy = gGameState.playerSide == 1 ? 2 : 1;
         if (result != "held") {
             ++won;
-            EXPECT_EQ(0, ListUnitsInHex(x, y, 2)) << "the defenders have left";
+            EXPECT_EQ(0, ListUnitsInHex(x, y, UnitListFilter::kOtherSide)) << "the defenders have left";
             EXPECT_EQ(gGameState.playerSide, HexControlAt(x, y).owner);
         } else {
             EXPECT_EQ(enemy, HexControlAt(x, y).owner);

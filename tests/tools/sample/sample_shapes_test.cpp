@@ -1054,7 +1054,7 @@ std::vector<Shape_s> BuildPanelShapes() {
                      int x = 0, y = 0;
                      if (GetHexNeighbour(city.x, city.y, dir, &x, &y) && IsHexInPlayArea(x, y) &&
                          !IsWaterHex(x, y) && HexControlAt(x, y).owner == 2 && !IsEnemyAdjacent(x, y, 2) &&
-                         ListUnitsAtHexByScan(x, y, 0) == 0) {
+                         ListUnitsAtHexByScan(x, y, UnitListFilter::kAll) == 0) {
                          ++n;
                          break;
                      }

@@ -40,7 +40,9 @@ bool BesideOtherCombatUnits(int unit) {
     for (int d = -1; d < 6; ++d) {
         int nx = x, ny = y;
         if (d >= 0 && !GetHexNeighbour(x, y, d, &nx, &ny)) continue;
-        if (ListCombatUnitsInHexFiltered(nx, ny, 0) > 0 && HexControlAt(nx, ny).owner != side) return true;
+        if (ListCombatUnitsInHexFiltered(nx, ny, UnitListFilter::kAll) > 0 &&
+            HexControlAt(nx, ny).owner != side)
+            return true;
     }
     return false;
 }
@@ -70,7 +72,7 @@ class ScratchStepPrices : public ::testing::Test {
                 units.push_back(id);
         for (size_t i = 0; i < units.size(); i += 5) {
             const int x = GetUnitHexX(units[i]), y = GetUnitHexY(units[i]);
-            if (ListCombatUnitsInHexFiltered(x, y, 0) > 0) HexControlAt(x, y).owner = 0;
+            if (ListCombatUnitsInHexFiltered(x, y, UnitListFilter::kAll) > 0) HexControlAt(x, y).owner = 0;
         }
         std::vector<Route_s> routes;
         *beside = 0;

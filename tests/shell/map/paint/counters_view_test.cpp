@@ -275,7 +275,8 @@ HexXY_s FindOwnStackNear(int x0, int y0) {
     for (int d = 0; d < 60; ++d)
         for (int x = std::max(1, x0 - d); x <= std::min(kMapViewColumns - 1, x0 + d); ++x)
             for (int y = std::max(0, y0 - d); y <= std::min(kMapViewRows - 1, y0 + d); ++y)
-                if (HexDistance(x0, y0, x, y) == d && ListVisibleUnitsInHex(x, y, 1) >= 2)
+                if (HexDistance(x0, y0, x, y) == d &&
+                    ListVisibleUnitsInHex(x, y, UnitListFilter::kSideToMove) >= 2)
                     return {int16_t(x), int16_t(y)};
     return {0, 0};
 }
@@ -500,7 +501,7 @@ int FindHeldTown() {
     for (int loc = 1; loc < LocationCount(); ++loc) {
         const City_s& c = CityAt(loc);
         if (!IsLiveLocation(loc) || c.x <= 0 || c.name[0] == 0 || !IsHexInPlayArea(c.x, c.y)) continue;
-        if (ListUnitsInHex(c.x, c.y, 1) < 1) continue;
+        if (ListUnitsInHex(c.x, c.y, UnitListFilter::kSideToMove) < 1) continue;
         const int inland = Inland(c.x, c.y);
         if (inland > bestInland) best = loc, bestInland = inland;
     }

@@ -1,0 +1,44 @@
+#include "state/game/game_state_reset.h"
+
+#include <cstring>
+
+#include "state/settings/editor_flags.h"
+#include "state/game/post_load.h"
+#include "state/messages/game_logs.h"
+#include "state/messages/popups.h"
+#include "state/queries/hq_queries.h"
+#include "state/queries/route_hex_list.h"
+#include "state/queries/shared_grids.h"
+#include "state/stacks/move_undo.h"
+#include "state/stacks/stack_placement.h"
+
+void ResetGameState() {
+    gMoveUndo = MoveUndoSnapshot_s{};
+    gScriptRecCount = 0;
+    std::memset(gCachedCombatValues, 0, sizeof gCachedCombatValues);
+    std::memset(gCachedReconValues, 0, sizeof gCachedReconValues);
+    gEditorMode = 0;
+    gEditorScenarioOpen = 0;
+    gEditorGenericOpen = 0;
+    gEditorAirInitPending = 0;
+    gEditorTab = 0;
+    std::memset(gGenericSelection, 0, sizeof gGenericSelection);
+    gSupportTarget = 0;
+    gBuildNewSupport = 0;
+    ClearHexList();
+    std::memset(gSupplyGrid, 0, sizeof gSupplyGrid);
+    std::memset(gRailGrid, 0, sizeof gRailGrid);
+    std::memset(gStrengthMap, 0, sizeof gStrengthMap);
+    gDebugMode = false;
+    gCombatLogOn = false;
+    gLogisticsLogOn = false;
+    gTruckLogOn = false;
+    gCurrentBattle = 0;
+    gMessagePopupText[0] = 0;
+    gCombatMessage[0] = 0;
+    gMessageDeadline = 0;
+    gCombatScreenOpen = 0;
+    gCombatRecordBuild = 0;
+    gCombatScreenReview = 0;
+    std::memset(gCombatListScroll, 0, sizeof gCombatListScroll);
+}
