@@ -206,11 +206,13 @@ int ArtCanvas_c::Text(int x, int y, const std::string& utf8, int pixelHeight, ui
         if (face->Render(ch, g) && g.width > 0 && g.height > 0) {
             // The glyph's coverage becomes the alpha of a surface of the
             // caption's colour, blended on by SDL's blitter.
-            SDL_Surface* gs = SDL_CreateRGBSurfaceWithFormat(0, g.width, g.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* gs =
+                SDL_CreateRGBSurfaceWithFormat(0, g.width, g.height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (gs != nullptr) {
                 SDL_LockSurface(gs);
                 for (int row = 0; row < g.height; ++row) {
-                    auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(gs->pixels) + row * gs->pitch);
+                    auto* line =
+                        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(gs->pixels) + row * gs->pitch);
                     for (int col = 0; col < g.width; ++col) {
                         uint32_t cover = g.coverage[size_t(row) * size_t(g.width) + size_t(col)];
                         if (hardText_) cover = cover >= 128 ? 255 : 0;
@@ -235,8 +237,8 @@ int ArtCanvas_c::Text(int x, int y, const std::string& utf8, int pixelHeight, ui
     return pen - x;
 }
 
-void ArtCanvas_c::TextCentred(int x, int y, int w, int h, const std::string& utf8, int pixelHeight, uint32_t argb,
-                              bool bold) {
+void ArtCanvas_c::TextCentred(int x, int y, int w, int h, const std::string& utf8, int pixelHeight,
+                              uint32_t argb, bool bold) {
     EngFontFace_c* face = FaceOf(pixelHeight, bold);
     if (face == nullptr) return;
     const int tw = TextWidth(utf8, pixelHeight, bold);
@@ -261,7 +263,8 @@ std::vector<uint32_t> ArtCanvas_c::Pixels() const {
     SDL_Surface* s = impl_->surface;
     SDL_LockSurface(s);
     for (int y = 0; y < height_; ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* line =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < width_; ++x)
             out[size_t(y) * size_t(width_) + size_t(x)] = line[x] | 0xFF000000u;
     }
@@ -336,10 +339,12 @@ bool ArtCanvas_c::SaveTga(const std::string& path, bool runLength, std::string& 
     std::vector<uint32_t> line(static_cast<size_t>(width_));
     std::vector<uint8_t> b;
     b.reserve(18 + size_t(width_) * size_t(height_) * (runLength ? 1 : 4));
+    // clang-format off
     const uint8_t header[18] = {0, 0, uint8_t(runLength ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                 uint8_t(width_), uint8_t(width_ >> 8), uint8_t(height_), uint8_t(height_ >> 8),
                                 32, 0x28}; // top-left origin, 8 alpha bits
     b.insert(b.end(), header, header + 18);
+    // clang-format on
     auto putPixel = [&b](uint32_t c) {
         b.push_back(uint8_t(c));
         b.push_back(uint8_t(c >> 8));
@@ -371,7 +376,8 @@ bool ArtCanvas_c::SaveTga(const std::string& path, bool runLength, std::string& 
                 continue;
             }
             int raw = 1;
-            while (x + raw < width_ && raw < 128 && !(x + raw + 1 < width_ && row[x + raw] == row[x + raw + 1]))
+            while (x + raw < width_ && raw < 128 &&
+                   !(x + raw + 1 < width_ && row[x + raw] == row[x + raw + 1]))
                 ++raw;
             b.push_back(uint8_t(raw - 1));
             for (int i = 0; i < raw; ++i)

@@ -61,8 +61,8 @@ void EdgeScroll() {
     // edge and scroll the map from under the order just given.
     if (gInput.pointerX >= 0 && gInput.pointerY >= 0) {
         PointerOnDesktop(&x, &y);
-        EdgeScrollStep(x, y, gEngDx9.monitorRect, gMapGeometry.cellWidth, gMapGeometry.cellHeight, factor, &dx,
-                       &dy);
+        EdgeScrollStep(x, y, gEngDx9.monitorRect, gMapGeometry.cellWidth, gMapGeometry.cellHeight, factor,
+                       &dx, &dy);
     }
     if (gScrollMapByHook != nullptr && gScrollMapByHook(dx, dy)) gUiMapDirty = 1;
 }

@@ -3,7 +3,7 @@
 # again: when everything is present it changes nothing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev lld
+  build-essential cmake ninja-build ccache pkg-config clang clang-format libclang-rt-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   zlib1g-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev fonts-dejavu-core fonts-liberation
   libcurl4-openssl-dev libssl-dev libdeflate-dev libsecret-1-dev xvfb xauth python3

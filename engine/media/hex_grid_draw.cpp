@@ -16,7 +16,8 @@ void PaintCell(void* context, const MapGeometry_s& grid, const EngGridVisibleCel
     const EngImage_s* image = cell.slot > 0 ? EngImageRecord(cell.slot) : nullptr;
     if (image != nullptr && image->texture != nullptr && image->width > 0 && image->height > 0)
         EngDrawImageSlotScaled(cell.slot, float(cell.x), float(cell.y), c->clip, 0xFFFFFFFFu,
-                               float(cell.width) / float(image->width), float(cell.height) / float(image->height));
+                               float(cell.width) / float(image->width),
+                               float(cell.height) / float(image->height));
     if (cell.drawDot)
         EngDrawRectOutline(EngRect_s{cell.dot.left, cell.dot.top, cell.dot.right, cell.dot.bottom},
                            c->dotColour, c->clip, 0);

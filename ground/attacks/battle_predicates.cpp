@@ -97,8 +97,10 @@ bool IsVehicleElement(int elemId) {
 
 bool IsArtilleryElement(int elemId) {
     switch (ElemTypeCode(elemId)) {
+    // clang-format off
     case 5: case 9: case 10: case 21: case 24: case 25: case 31:
     case 32: case 39: case 45: case 46: case 56: case 58: case 75:
+        // clang-format on
         return true;
     default:
         return false;
@@ -108,8 +110,10 @@ bool IsArtilleryElement(int elemId) {
 bool IsArtilleryOrFlakElement(int elemId) {
     if (IsArtilleryElement(elemId)) return true;
     switch (ElemTypeCode(elemId)) {
+    // clang-format off
     case kElemCodeMediumFlak: case kElemCodeSpFlak: case kElemCodeSpAamg:
     case kElemCodeAamg: case kElemCodeLightFlak: case kElemCodeHeavyFlak:
+        // clang-format on
         return true;
     default:
         return false;

@@ -16,7 +16,7 @@ void OpenCombatWindow();
 void BuildCombatRecord();
 // When the level allows it and 'W' is shown, rebuilds and redraws it and
 // holds it for the Combat Resolution Close Delay by the clock, pumping
-// input (the screen's Pause stretches the hold, its Exit ends it); then (level above 0) closes 'W' and reopens '!'. The combat
-// message is emptied, the window marked closed, and the air groups' planes
-// checked and the mission tables reset.
+// input (the screen's Pause stretches the hold, its Exit ends it); then (level above 0) closes 'W' and
+// reopens '!'. The combat message is emptied, the window marked closed, and the air groups' planes checked
+// and the mission tables reset.
 void CloseCombatWindow();

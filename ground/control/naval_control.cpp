@@ -21,8 +21,7 @@ bool IsPortSlot(int kind) {
 }
 
 // Calls f(x, y) for every Water hex within range of a port of the side.
-template <class F>
-void ForEachPortWater(int side, F f) {
+template <class F> void ForEachPortWater(int side, F f) {
     // Locations 1 to 1999 of those in use.
     const int last = LocationCount() < 2000 ? LocationCount() : 2000;
     for (int loc = 1; loc < last; ++loc) {
@@ -59,7 +58,8 @@ int GetPortSlotRange(int size, int damage) {
 
 void SetNavalHexControl(int side) {
     // The rules map lies inside the hex tables: its rows read directly.
-    static_assert(kRulesMapMinX >= 0 && kRulesMapMaxX < kMapDim && kRulesMapMinY >= 0 && kRulesMapMaxY < kMapDim);
+    static_assert(kRulesMapMinX >= 0 && kRulesMapMaxX < kMapDim && kRulesMapMinY >= 0 &&
+                  kRulesMapMaxY < kMapDim);
     for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x) {
         const Hex_s* hexes = &gHexes[x * kMapDim];
         HexControl_s* control = &gHexControl[x * kMapDim];

@@ -23,7 +23,9 @@ int SymbolIndex(int obTypeCode) {
 
 bool UsesAxisCounters(int nation) {
     switch (nation) {
+    // clang-format off
     case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 15: case 18: case 21:
+        // clang-format on
         return true;
     default:
         return nation < 1 || nation > 22;

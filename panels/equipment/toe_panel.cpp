@@ -133,7 +133,8 @@ void DrawToePanel(int, int obType) {
             if (o.sqd[i] <= 0 || CodeOf(o.sqd[i]) != code) continue;
             const GroundElem_s& e = gGroundElems[o.sqd[i]];
             EngAddText(400, y, u"%d", int(o.sqdNum[i]));
-            EngAddText(450, y, u"%s", EngWiden(ReportFieldBytes(e.name, std::min<size_t>(30, sizeof e.name))));
+            EngAddText(450, y, u"%s",
+                       EngWiden(ReportFieldBytes(e.name, std::min<size_t>(30, sizeof e.name))));
             EngAddText(670, y, u"%s", FormatPoolCount(GetElementPoolTotal(o.sqd[i], e.nat)));
             y += lh;
         }

@@ -30,6 +30,7 @@ void OpenObDisplay();
 
 // What the nation summary counts for a nation code.
 struct ObNationTotals_s {
-    int64_t men = 0, menReady = 0, guns = 0, gunsReady = 0, afv = 0, afvReady = 0, planes = 0, planesReady = 0;
+    int64_t men = 0, menReady = 0, guns = 0, gunsReady = 0, afv = 0, afvReady = 0, planes = 0,
+            planesReady = 0;
 };
 ObNationTotals_s CountObNationTotals(int nation);

@@ -28,6 +28,10 @@ void SysUseVirtualClock(bool on, int64_t startMs) {
     gVirtualNow = startMs;
 }
 
-void SysAdvanceVirtualClock(int64_t ms) { gVirtualNow += ms; }
+void SysAdvanceVirtualClock(int64_t ms) {
+    gVirtualNow += ms;
+}
 
-bool SysVirtualClockOn() { return gVirtualOn; }
+bool SysVirtualClockOn() {
+    return gVirtualOn;
+}

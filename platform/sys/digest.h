@@ -14,7 +14,8 @@ inline uint64_t DigestMix(uint64_t h, uint64_t v) {
 }
 
 // Folds a run of bytes into h: each whole word, then each byte left over.
-template <class Word, class Byte> uint64_t DigestFold(uint64_t h, const void* p, size_t n, Word word, Byte byte) {
+template <class Word, class Byte>
+uint64_t DigestFold(uint64_t h, const void* p, size_t n, Word word, Byte byte) {
     const auto* b = static_cast<const uint8_t*>(p);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {

@@ -292,7 +292,8 @@ bool VideoFile_c::ConvertFrame(uint32_t* argb) {
     }
     uint8_t* planes[4] = {scaled_, nullptr, nullptr, nullptr};
     int pitches[4] = {scaledPitch_, 0, 0, 0};
-    if (sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, pitches) <= 0) return false;
+    if (sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, pitches) <= 0)
+        return false;
     for (int y = 0; y < height_; ++y)
         std::memcpy(argb + size_t(y) * size_t(width_), scaled_ + size_t(y) * size_t(scaledPitch_),
                     size_t(width_) * 4);

@@ -23,20 +23,20 @@ inline constexpr uint32_t kArtTileListKey = 0x00FF00FFu;
 
 // When a file is loaded: the groups in the order the loaders take them.
 enum class ArtGroup_e : uint8_t {
-    Splash,      // the splash picture (start-up)
-    ZoomTiles,   // the zoom tile sets (start-up and the map build)
-    Terrain,     // seasonal overlays, weather info, dialog art
-    Gui,         // the first rows of the GUI table
-    Counter,     // counter, stroke, routed and zoom-set sheets
-    InfoPanel,   // side-panel art
-    UnitStatus,  // hex unit list art
-    InputBox,    // the text input box
-    GuiLate,     // tabs, main menu, option buttons, radio buttons, menu buttons
-    Opponent,    // human and computer opponent pictures (only when missing)
-    PopupIcons,  // the pop-up icon sheet
-    Markers,     // the unit marker sheets (start-up)
-    Screens,     // loaded by the screens and the engine themselves
-    TileList,    // pictures named by the tile list
+    Splash,     // the splash picture (start-up)
+    ZoomTiles,  // the zoom tile sets (start-up and the map build)
+    Terrain,    // seasonal overlays, weather info, dialog art
+    Gui,        // the first rows of the GUI table
+    Counter,    // counter, stroke, routed and zoom-set sheets
+    InfoPanel,  // side-panel art
+    UnitStatus, // hex unit list art
+    InputBox,   // the text input box
+    GuiLate,    // tabs, main menu, option buttons, radio buttons, menu buttons
+    Opponent,   // human and computer opponent pictures (only when missing)
+    PopupIcons, // the pop-up icon sheet
+    Markers,    // the unit marker sheets (start-up)
+    Screens,    // loaded by the screens and the engine themselves
+    TileList,   // pictures named by the tile list
 };
 
 // What a picture shows; the generator draws by it.
@@ -87,8 +87,8 @@ enum class ArtLook_e : uint8_t {
     Markers,
     TileList,
     TerrainTile,
-    MenuPage,    // the framed page behind the credits and the option screens
-    RowBar,      // the dark bar behind an option row's label
+    MenuPage,     // the framed page behind the credits and the option screens
+    RowBar,       // the dark bar behind an option row's label
     ArrowButtons, // the preferences' arrow buttons
     WeatherZones, // the weather zones screen's map of the four zones
 };
@@ -153,7 +153,8 @@ struct TargetMarkerSheet_s {
     int artSize;
     int firstId;
 };
-inline constexpr TargetMarkerSheet_s kTargetMarkerSheets[5] = {{0, 21010}, {1, 21030}, {2, 21050}, {4, 21070}, {5, 21090}};
+inline constexpr TargetMarkerSheet_s kTargetMarkerSheets[5] = {
+    {0, 21010}, {1, 21030}, {2, 21050}, {4, 21070}, {5, 21090}};
 // The Soviet partisan counter: the cell after the 22 symbols of the Soviet
 // marker sheet.
 inline constexpr int kSovietPartisanMarkerId = 10322;

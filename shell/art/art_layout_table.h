@@ -5,7 +5,8 @@
 
 namespace art_layout_detail {
 
-inline ArtCut_s Cut(int count, int w, int h, int x, int y, int rowWidth, int firstId, int xGap = 0, int yGap = 0) {
+inline ArtCut_s Cut(int count, int w, int h, int x, int y, int rowWidth, int firstId, int xGap = 0,
+                    int yGap = 0) {
     ArtCut_s c;
     c.count = count;
     c.cellW = w;
@@ -91,7 +92,8 @@ inline std::vector<ArtFile_s> BuildTable() {
             add(G::Terrain, pass == 0 ? overlays[i].z2 : overlays[i].z5, overlays[i].sheet, 760, 76,
                 L::WeatherOverlay, i * 10 + (pass == 0 ? 2 : 5),
                 {Cut(10, 75, 76, 0, 0, 760, overlays[i].sheet + 5, 1, 1)});
-    add(G::Terrain, "gui/WeatherInfoArt.tga", 46350, 200, 20, L::WeatherInfo, 0, {Cut(4, 48, 20, 0, 0, 200, 46351, 1, 1)});
+    add(G::Terrain, "gui/WeatherInfoArt.tga", 46350, 200, 20, L::WeatherInfo, 0,
+        {Cut(4, 48, 20, 0, 0, 200, 46351, 1, 1)});
     add(G::Terrain, "gui//DialogPopup.tga", 46100, 202, 107, L::Dialog);
 
     // GUI table, first rows.
@@ -102,21 +104,20 @@ inline std::vector<ArtFile_s> BuildTable() {
     const int entrained[4] = {20505, 20504, 20503, 20501};
     const int onShip[4] = {20515, 20514, 20513, 20511};
     for (int i = 0; i < 4; ++i)
-        add(G::Gui, Printf("//Units//EntrainedStatus-z%2.2d.tga", i + 1), entrained[i], statusSizes[i], statusSizes[i],
-            L::StatusIcon, 0);
+        add(G::Gui, Printf("//Units//EntrainedStatus-z%2.2d.tga", i + 1), entrained[i], statusSizes[i],
+            statusSizes[i], L::StatusIcon, 0);
     for (int i = 0; i < 4; ++i)
-        add(G::Gui, Printf("//Units//onShipStatus-z%2.2d.tga", i + 1), onShip[i], statusSizes[i], statusSizes[i],
-            L::StatusIcon, 1);
+        add(G::Gui, Printf("//Units//onShipStatus-z%2.2d.tga", i + 1), onShip[i], statusSizes[i],
+            statusSizes[i], L::StatusIcon, 1);
     struct Chip_s {
         const char* file;
         int nation;
     };
-    const Chip_s chips[11] = {{"//Gui//German Chip.tga", 1},  {"//Gui//Finland Chip.tga", 2},
-                              {"//Gui//Italy Chip.tga", 3},   {"//Gui//Romania Chip.tga", 4},
-                              {"//Gui//Hungary Chip.tga", 5}, {"//Gui//Slovakia Chip.tga", 6},
-                              {"//Gui//Bulgaria Chip.tga", 7}, {"//Gui//Czech Chip.tga", 8},
-                              {"//Gui//Poland Chip.tga", 11}, {"//Gui//Russia Chip.tga", 12},
-                              {"//Gui//Yugoslavia Chip.tga", 18}};
+    const Chip_s chips[11] = {
+        {"//Gui//German Chip.tga", 1},   {"//Gui//Finland Chip.tga", 2},    {"//Gui//Italy Chip.tga", 3},
+        {"//Gui//Romania Chip.tga", 4},  {"//Gui//Hungary Chip.tga", 5},    {"//Gui//Slovakia Chip.tga", 6},
+        {"//Gui//Bulgaria Chip.tga", 7}, {"//Gui//Czech Chip.tga", 8},      {"//Gui//Poland Chip.tga", 11},
+        {"//Gui//Russia Chip.tga", 12},  {"//Gui//Yugoslavia Chip.tga", 18}};
     for (const Chip_s& c : chips)
         add(G::Gui, c.file, 4100 + c.nation, 24, 24, L::Chip, c.nation);
     add(G::Gui, "//Gui//German Chip.tga", 4000, 24, 24, L::Chip, 1);
@@ -129,19 +130,19 @@ inline std::vector<ArtFile_s> BuildTable() {
         int firstId;
         int h;
     };
-    const BoxFamily_s families[4] = {{"unitBox", 13001, 48}, {"unitBoxS", 13011, 32}, {"unitBox1", 13021, 64},
-                                     {"unitBox1S", 13031, 32}};
+    const BoxFamily_s families[4] = {
+        {"unitBox", 13001, 48}, {"unitBoxS", 13011, 32}, {"unitBox1", 13021, 64}, {"unitBox1S", 13031, 32}};
     for (const BoxFamily_s& f : families) {
         const char* suffixes[5] = {"", "O", "D", "O", "D"};
         const int variant[5] = {0, 1, 2, 1, 2};
         for (int i = 0; i < 5; ++i)
-            add(G::Gui, std::string("//Gui//") + f.stem + suffixes[i] + ".bmp", f.firstId + i, 200, f.h, L::UnitBox,
-                variant[i]);
+            add(G::Gui, std::string("//Gui//") + f.stem + suffixes[i] + ".bmp", f.firstId + i, 200, f.h,
+                L::UnitBox, variant[i]);
     }
     for (int side = 1; side <= 2; ++side) {
         const int b = side == 1 ? 5010 : 5060;
-        add(G::Gui, side == 1 ? "//gui//ExitButtons-WH.bmp" : "//gui//ExitButtons-SOV.bmp", side == 1 ? 5000 : 5050,
-            250, 256, L::ExitButtons, side,
+        add(G::Gui, side == 1 ? "//gui//ExitButtons-WH.bmp" : "//gui//ExitButtons-SOV.bmp",
+            side == 1 ? 5000 : 5050, 250, 256, L::ExitButtons, side,
             {Cut(5, 50, 50, 0, 0, 0, b), Cut(5, 50, 50, 0, 51, 0, b + 5), Cut(5, 30, 30, 0, 102, 0, b + 10),
              Cut(5, 30, 30, 0, 133, 0, b + 15), Cut(5, 29, 30, 0, 164, 0, b + 20, 1, 0),
              Cut(5, 29, 30, 0, 195, 0, b + 25, 1, 0), Cut(5, 29, 30, 0, 226, 0, b + 30, 1, 0)});
@@ -161,38 +162,45 @@ inline std::vector<ArtFile_s> BuildTable() {
     for (const CounterSheet_s& c : counters) {
         std::vector<ArtCut_s> cuts;
         for (int r = 0; r < 7; ++r)
-            cuts.push_back(Cut(kCounterRowCells[r], c.cw, c.ch, 0, r * c.pitch, 0, c.id + 10 + 30 * r, c.spacing, 0));
-        add(G::Counter, c.file, c.id, 22 * (c.cw + c.spacing) - c.spacing, 6 * c.pitch + c.ch, L::CounterSheet, c.cw,
-            std::move(cuts));
+            cuts.push_back(
+                Cut(kCounterRowCells[r], c.cw, c.ch, 0, r * c.pitch, 0, c.id + 10 + 30 * r, c.spacing, 0));
+        add(G::Counter, c.file, c.id, 22 * (c.cw + c.spacing) - c.spacing, 6 * c.pitch + c.ch,
+            L::CounterSheet, c.cw, std::move(cuts));
     }
     struct Stroke_s {
         const char* file;
         int s, w, h;
     };
-    const Stroke_s strokes[6] = {{"//units//Strokes44x44.tga", 15250, 50, 49}, {"//units//Strokes36x36.tga", 15550, 42, 41},
-                                 {"//units//Strokes28x28.tga", 15850, 34, 33}, {"//units//Strokes18x18.tga", 16150, 25, 24},
-                                 {"//units//Strokes76x76.tga", 17350, 82, 82}, {"//units//Strokes10x10.tga", 16450, 13, 13}};
+    const Stroke_s strokes[6] = {
+        {"//units//Strokes44x44.tga", 15250, 50, 49}, {"//units//Strokes36x36.tga", 15550, 42, 41},
+        {"//units//Strokes28x28.tga", 15850, 34, 33}, {"//units//Strokes18x18.tga", 16150, 25, 24},
+        {"//units//Strokes76x76.tga", 17350, 82, 82}, {"//units//Strokes10x10.tga", 16450, 13, 13}};
     for (const Stroke_s& s : strokes)
         add(G::Counter, s.file, s.s, kCounterStrokeCells * (s.w + 4) - 4, s.h, L::StrokeSheet, s.w,
             {Cut(kCounterStrokeCells, s.w, s.h, 0, 0, 0, s.s + 10, 4, 0)});
     const int routedSizes[5] = {44, 36, 28, 18, 76};
     for (int i = 0; i < 5; ++i)
-        add(G::Counter, Printf("//units//Routed%dx", routedSizes[i]) + std::to_string(routedSizes[i]) + ".tga",
+        add(G::Counter,
+            Printf("//units//Routed%dx", routedSizes[i]) + std::to_string(routedSizes[i]) + ".tga",
             i < 4 ? 15001 + i : 0, routedSizes[i], routedSizes[i], L::Routed, routedSizes[i]);
     const int zoomCells[5] = {60, 50, 40, 20, 10};
     for (int z = 0; z < 5; ++z)
         add(G::Counter, Printf("//units//BattleSites-z%2.2d.tga", z + 1), 16900 + 20 * z, 14 * zoomCells[z],
-            zoomCells[z], L::ZoomMarks, 0, {Cut(14, zoomCells[z], zoomCells[z], 0, 0, 0, 16900 + 20 * z + 1)});
+            zoomCells[z], L::ZoomMarks, 0,
+            {Cut(14, zoomCells[z], zoomCells[z], 0, 0, 0, 16900 + 20 * z + 1)});
     for (int z = 0; z < 4; ++z)
         add(G::Counter, Printf("//units//RailStatus-z%2.2d.tga", z + 1), 20000 + 20 * z, 4 * zoomCells[z],
-            zoomCells[z], L::ZoomMarks, 1, {Cut(4, zoomCells[z], zoomCells[z], 0, 0, 0, 20000 + 20 * z + 10)});
+            zoomCells[z], L::ZoomMarks, 1,
+            {Cut(4, zoomCells[z], zoomCells[z], 0, 0, 0, 20000 + 20 * z + 10)});
     for (int z = 0; z < 4; ++z)
         add(G::Counter, Printf("//units//MovePoints-z%2.2d.tga", z + 1), 20100 + 20 * z, 2 * zoomCells[z],
-            zoomCells[z], L::ZoomMarks, 2, {Cut(2, zoomCells[z], zoomCells[z], 0, 0, 0, 20100 + 20 * z + 10)});
+            zoomCells[z], L::ZoomMarks, 2,
+            {Cut(2, zoomCells[z], zoomCells[z], 0, 0, 0, 20100 + 20 * z + 10)});
     const int attackSheets[5] = {21000, 21025, 21045, 21065, 21085};
     for (int z = 0; z < 5; ++z)
         add(G::Counter, Printf("//units//Attacks-z%2.2d.tga", z + 1), attackSheets[z], 12 * zoomCells[z],
-            zoomCells[z], L::ZoomMarks, 3, {Cut(12, zoomCells[z], zoomCells[z], 0, 0, 0, kTargetMarkerSheets[z].firstId)});
+            zoomCells[z], L::ZoomMarks, 3,
+            {Cut(12, zoomCells[z], zoomCells[z], 0, 0, 0, kTargetMarkerSheets[z].firstId)});
     for (int z = 0; z < 4; ++z) {
         const int c = zoomCells[z], id = 22000 + 100 * z;
         add(G::Counter, Printf("//units//FortLevels-z%2.2d.tga", z + 1), id, 6 * c, 2 * c, L::ZoomMarks, 4,
@@ -222,7 +230,8 @@ inline std::vector<ArtFile_s> BuildTable() {
     add(G::InfoPanel, "gui/scorepoints.tga", 25099, 16, 16, L::Icon, 1);
     add(G::InfoPanel, "gui/objectives-01.tga", 25094, 331, 110, L::Objectives, 0,
         {Cut(3, 110, 110, 0, 0, 331, 25091)});
-    add(G::InfoPanel, "gui/iceInfoArt.tga", 29001, 194, 20, L::IceInfo, 0, {Cut(4, 48, 20, 1, 0, 194, 29010)});
+    add(G::InfoPanel, "gui/iceInfoArt.tga", 29001, 194, 20, L::IceInfo, 0,
+        {Cut(4, 48, 20, 1, 0, 194, 29010)});
 
     // The hex unit list.
     for (int side = 1; side <= 2; ++side) {
@@ -241,11 +250,16 @@ inline std::vector<ArtFile_s> BuildTable() {
                                {"gui/UnitBoxBlank.bmp", 30007, 200, 30140},
                                {"gui/UnitBoxSBlank.bmp", 30008, 32, 30160}};
     for (const Blank_s& b : blanks)
-        add(G::UnitStatus, b.file, b.id, 1205, b.h, L::UnitBoxBlank, 0, {Cut(6, 200, b.h, 0, 0, 1205, b.first, 1, 1)});
-    add(G::UnitStatus, "gui/HQUnitNumbers.tga", 30891, 98, 16, L::NumberStrip, 0, {Cut(3, 32, 16, 0, 0, 98, 30900, 1, 1)});
-    add(G::UnitStatus, "gui/SuppFuelAmmo.tga", 30893, 98, 16, L::NumberStrip, 2, {Cut(3, 32, 16, 0, 0, 98, 30920, 1, 1)});
-    add(G::UnitStatus, "gui/ACUnitNumbers.tga", 30894, 98, 16, L::NumberStrip, 3, {Cut(3, 32, 16, 0, 0, 98, 30930, 1, 1)});
-    add(G::UnitStatus, "gui/HQUnitPoints.tga", 30892, 279, 29, L::NumberStrip, 1, {Cut(8, 35, 14, 0, 0, 279, 30910, 1, 1)});
+        add(G::UnitStatus, b.file, b.id, 1205, b.h, L::UnitBoxBlank, 0,
+            {Cut(6, 200, b.h, 0, 0, 1205, b.first, 1, 1)});
+    add(G::UnitStatus, "gui/HQUnitNumbers.tga", 30891, 98, 16, L::NumberStrip, 0,
+        {Cut(3, 32, 16, 0, 0, 98, 30900, 1, 1)});
+    add(G::UnitStatus, "gui/SuppFuelAmmo.tga", 30893, 98, 16, L::NumberStrip, 2,
+        {Cut(3, 32, 16, 0, 0, 98, 30920, 1, 1)});
+    add(G::UnitStatus, "gui/ACUnitNumbers.tga", 30894, 98, 16, L::NumberStrip, 3,
+        {Cut(3, 32, 16, 0, 0, 98, 30930, 1, 1)});
+    add(G::UnitStatus, "gui/HQUnitPoints.tga", 30892, 279, 29, L::NumberStrip, 1,
+        {Cut(8, 35, 14, 0, 0, 279, 30910, 1, 1)});
 
     add(G::InputBox, "//gui//inputbox.bmp", 6000, 464, 72, L::InputBox);
 
@@ -253,26 +267,28 @@ inline std::vector<ArtFile_s> BuildTable() {
     for (int side = 1; side <= 2; ++side) {
         const int base = side == 1 ? 80000 : 80200;
         const std::string suffix = side == 1 ? "" : "-SOV";
-        add(G::GuiLate, "//gui//Tab-line" + suffix + ".bmp", side == 1 ? 80100 : 80300, 1024, 6, L::TabLine, side);
+        add(G::GuiLate, "//gui//Tab-line" + suffix + ".bmp", side == 1 ? 80100 : 80300, 1024, 6, L::TabLine,
+            side);
         for (int active = 0; active < 2; ++active) {
             const int first = base + 10 + 50 * active;
-            add(G::GuiLate, std::string("//gui//Tab-") + (active ? "active" : "inactive") + suffix + ".bmp", base, 38, 24,
-                L::TabCaps, side * 10 + active,
+            add(G::GuiLate, std::string("//gui//Tab-") + (active ? "active" : "inactive") + suffix + ".bmp",
+                base, 38, 24, L::TabCaps, side * 10 + active,
                 {Cut(1, 12, 24, 0, 0, 0, first), Cut(1, 12, 24, 13, 0, 0, first + 10),
                  Cut(1, 12, 24, 26, 0, 0, first + 20)});
         }
     }
     add(G::GuiLate, "gui/MainMenuOMTalv.bmp", 12000, 1024, 768, L::MainMenu).key = kArtMagenta;
     add(G::GuiLate, "gui/gameopt-buttons.bmp", 9002, 505, 192, L::GameOptButtons, 0,
-        {Cut(5, 17, 17, 0, 0, 0, 9010, 1, 0), Cut(5, 17, 17, 0, 18, 0, 9015, 1, 0), Cut(5, 18, 18, 0, 36, 0, 9020),
-         Cut(1, 22, 22, 0, 74, 0, 9030), Cut(1, 96, 22, 23, 74, 0, 9031), Cut(5, 100, 24, 0, 97, 0, 9035, 1, 1),
-         Cut(5, 97, 20, 0, 172, 0, 9040), Cut(6, 18, 18, 0, 55, 0, 9050)});
+        {Cut(5, 17, 17, 0, 0, 0, 9010, 1, 0), Cut(5, 17, 17, 0, 18, 0, 9015, 1, 0),
+         Cut(5, 18, 18, 0, 36, 0, 9020), Cut(1, 22, 22, 0, 74, 0, 9030), Cut(1, 96, 22, 23, 74, 0, 9031),
+         Cut(5, 100, 24, 0, 97, 0, 9035, 1, 1), Cut(5, 97, 20, 0, 172, 0, 9040),
+         Cut(6, 18, 18, 0, 55, 0, 9050)});
     for (int side = 1; side <= 2; ++side) {
         std::vector<ArtCut_s> cuts;
         for (int r = 0; r < 4; ++r)
             cuts.push_back(Cut(5, 18, 18, 0, 19 * r, 0, (side == 1 ? 49010 : 49060) + 10 * r, 1, 0));
-        add(G::GuiLate, side == 1 ? "gui/RadioButtons-WH.bmp" : "gui/RadioButtons-SOV.bmp", side == 1 ? 49000 : 49050,
-            94, 75, L::RadioButtons, side, std::move(cuts));
+        add(G::GuiLate, side == 1 ? "gui/RadioButtons-WH.bmp" : "gui/RadioButtons-SOV.bmp",
+            side == 1 ? 49000 : 49050, 94, 75, L::RadioButtons, side, std::move(cuts));
     }
     add(G::GuiLate, "gui/mainmenu_but.bmp", 12001, 1244, 180, L::MenuButtons, 0,
         {Cut(5, 248, 59, 0, 0, 0, 12050, 1, 1), Cut(5, 56, 59, 249, 60, 0, 12040, 1, 1),

@@ -31,6 +31,5 @@ int LoadElementPhoto(int element);
 int LoadAircraftCounterImage(int aircraft);
 int LoadElementCounterImage(int element);
 
-
 // Forgets every cache and failure (a new data folder; tests).
 void ResetImageLoaders();

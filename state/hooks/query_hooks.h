@@ -33,7 +33,6 @@ extern UnitEntryHook gCanUnitEnterHexHook;
 using CounterFrameImageHook = int (*)(int unit, int zoom);
 extern CounterFrameImageHook gCounterFrameImageHook;
 
-
 // Front functions over the hooks.
 int QueryChangeDetectionLevel(int id, int delta);
 int QueryUnitValueRating(int unit);

@@ -52,8 +52,8 @@ std::string LibrariesIdentity(const fs::path& exe) {
         if (st.st_mtim.tv_sec > self.st_mtim.tv_sec ||
             (st.st_mtim.tv_sec == self.st_mtim.tv_sec && st.st_mtim.tv_nsec > self.st_mtim.tv_nsec))
             return {};
-        facts.insert(facts.end(), {uint64_t(st.st_size), uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec),
-                                   uint64_t(st.st_ino)});
+        facts.insert(facts.end(), {uint64_t(st.st_size), uint64_t(st.st_mtim.tv_sec),
+                                   uint64_t(st.st_mtim.tv_nsec), uint64_t(st.st_ino)});
     }
     const uint64_t hash = DigestTableWords(0, facts.data(), facts.size() * sizeof facts[0]);
     char id[40];

@@ -40,7 +40,8 @@ bool LoadStoredTables(const std::string& save, std::string& error) {
     gActiveScreenId = kScreenLoad;
     const std::u16string in = EngUtf8ToUtf16(save);
     if (in.empty() || !LoadGame(in.c_str(), false, false)) {
-        error = ToolReadProblem(save, gBlockFileError.empty() ? std::string("unusable file") : gBlockFileError);
+        error =
+            ToolReadProblem(save, gBlockFileError.empty() ? std::string("unusable file") : gBlockFileError);
         return false;
     }
     InitHexMap();

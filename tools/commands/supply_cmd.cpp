@@ -39,7 +39,6 @@ struct Options_s {
     int afterPhase = 0;
 };
 
-
 // The colour of a supply-grid value: dark for unreached (blue over Water),
 // green on the rail net, cyan over the sea, yellow to red by movement points
 // off the rail net, purple beyond supply range.
@@ -57,7 +56,8 @@ uint32_t GridColour(int32_t v, bool water) {
 }
 
 bool WriteGridPicture(const std::string& path) {
-    return ToolWriteHexPicture(path, [](int x, int y) { return GridColour(gSupplyGrid[x * 140 + y], IsWaterHex(x, y)); });
+    return ToolWriteHexPicture(
+        path, [](int x, int y) { return GridColour(gSupplyGrid[x * 140 + y], IsWaterHex(x, y)); });
 }
 
 // Each HQ's dumps, then each unit's stocks against its needs, in pounds.

@@ -15,18 +15,18 @@ enum class TurnScreen_e : uint8_t {
     ClearHoverAndPanelData, // the map's hover and panel data, hover and drag state
     RemoveHotKeyHints,
     DiscardPendingInput,
-    RebuildScreen,          // arg: screen id, rebuilt without teardown
-    RebuildScreenTeardown,  // arg: screen id
+    RebuildScreen,         // arg: screen id, rebuilt without teardown
+    RebuildScreenTeardown, // arg: screen id
     MarkMapRepaint,
     ArrowCursor,
     WaitCursor,
-    SetEndOfTurnRunning,    // arg: 1 while the end of turn runs (map hot keys)
-    ClearMapWorkTables,     // the map's two per-turn work tables
-    CenterOnTopHq,          // arg: side; then the map is centred on that hex
-    SetCommandBarPage,      // arg: page
+    SetEndOfTurnRunning, // arg: 1 while the end of turn runs (map hot keys)
+    ClearMapWorkTables,  // the map's two per-turn work tables
+    CenterOnTopHq,       // arg: side; then the map is centred on that hex
+    SetCommandBarPage,   // arg: page
     OpenFinalResultScreen,
     OpenLossScreen,
-    ShowStepLines,          // the command bar shows the logistics step lines
+    ShowStepLines, // the command bar shows the logistics step lines
 };
 
 using TurnScreenHook = void (*)(TurnScreen_e action, int arg);

@@ -6,7 +6,7 @@
 // by points; without them a game ends only at its last turn.
 
 // Locations that decide the score outright or count extra.
-inline constexpr int kAxisDecisiveLocations[2] = {46, 469};   // both held by side 1
+inline constexpr int kAxisDecisiveLocations[2] = {46, 469};    // both held by side 1
 inline constexpr int kSovietHoldLocations[3] = {49, 132, 355}; // all held by side 2
 inline constexpr int kBonusLocations[6] = {1, 2, 29, 61, 100, 139};
 inline constexpr int kCampaignMarkLocation = 1047; // pop 3 marks the full campaign

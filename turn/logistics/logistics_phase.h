@@ -11,14 +11,14 @@
 // Conditions of a step (all given must hold).
 enum LogisticsCondition_e : uint16_t {
     kStepAlways = 0,
-    kStepAxis = 1 << 0,            // the phase is side 1's
-    kStepSoviet = 1 << 1,          // the phase is side 2's
-    kStepAfterTurn0 = 1 << 2,      // the turn is above 0
-    kStepDebug = 1 << 3,           // debug mode
-    kStepBeforeTurn1 = 1 << 4,     // the turn is below 1
-    kStepNotAxis = 1 << 5,         // the phase is not side 1's
-    kStepMoverSoviet = 1 << 6,     // GameState_s::playerSide is 2
-    kStepMoverNotSoviet = 1 << 7,  // GameState_s::playerSide is not 2
+    kStepAxis = 1 << 0,           // the phase is side 1's
+    kStepSoviet = 1 << 1,         // the phase is side 2's
+    kStepAfterTurn0 = 1 << 2,     // the turn is above 0
+    kStepDebug = 1 << 3,          // debug mode
+    kStepBeforeTurn1 = 1 << 4,    // the turn is below 1
+    kStepNotAxis = 1 << 5,        // the phase is not side 1's
+    kStepMoverSoviet = 1 << 6,    // GameState_s::playerSide is 2
+    kStepMoverNotSoviet = 1 << 7, // GameState_s::playerSide is not 2
 };
 
 struct LogisticsStep_s {
@@ -51,7 +51,6 @@ extern char16_t gStepText[kStepTextLines][kStepTextChars];
 void ClearStepLines();
 // Shows a step name and waits a tenth of the Message Delay while pumping.
 void ShowLogisticsStep(const char16_t* text);
-
 
 // The per-phase header text of the combat value mode (0..5); empty outside.
 const char16_t* CombatValueModeText(int mode);

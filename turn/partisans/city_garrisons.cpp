@@ -126,9 +126,10 @@ void CheckCityGarrisons() {
         if (p == 0 && EngRandom1(3) == 1) {
             p = RaisePartisanBattalion(c.x, c.y);
             if (p > 0) {
-                const std::u16string name = UnitNameWide(p), type = UnitTypeNameWide(p), town = CityNameWide(loc);
-                AddEventMessage(kEventCatPartisans, u"%s %s formed at %d,%d from the people of %s", name.c_str(),
-                                type.c_str(), GetUnitHexX(p), GetUnitHexY(p), town.c_str());
+                const std::u16string name = UnitNameWide(p), type = UnitTypeNameWide(p),
+                                     town = CityNameWide(loc);
+                AddEventMessage(kEventCatPartisans, u"%s %s formed at %d,%d from the people of %s",
+                                name.c_str(), type.c_str(), GetUnitHexX(p), GetUnitHexY(p), town.c_str());
                 ++squads;
                 gPartisanTouched[p] = 1;
             }
@@ -145,6 +146,7 @@ void CheckCityGarrisons() {
     if (squads <= 0) return;
     const int men = squads * menPerSquad;
     AddEventMessage(kEventCatPartisans, u"%d partisan squads recruited from cities (%d men)", squads, men);
-    AddEventMessage(kEventCatDebugLog, u"%d partisan squads recruited from cities (%d men, %d free, %d free men)",
-                    squads, men, squads, men);
+    AddEventMessage(kEventCatDebugLog,
+                    u"%d partisan squads recruited from cities (%d men, %d free, %d free men)", squads, men,
+                    squads, men);
 }

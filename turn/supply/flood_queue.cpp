@@ -5,9 +5,8 @@
 using std::size_t;
 
 FloodQueue_c::FloodQueue_c(int cells)
-    : bits0_((size_t(kMaxBudget) + 1) / 64, 0),
-      bits1_((size_t(kMaxBudget) + 1) / 4096, 0), bits2_((size_t(kMaxBudget) + 1) / 262144, 0),
-      pos_(size_t(cells > 0 ? cells : 1), -1) {
+    : bits0_((size_t(kMaxBudget) + 1) / 64, 0), bits1_((size_t(kMaxBudget) + 1) / 4096, 0),
+      bits2_((size_t(kMaxBudget) + 1) / 262144, 0), pos_(size_t(cells > 0 ? cells : 1), -1) {
     nodes_.reserve(pos_.size());
 }
 

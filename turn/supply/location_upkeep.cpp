@@ -59,7 +59,8 @@ void RepairFactories(int side) {
             const int code = SlotCode(c.factory[i]);
             if ((code == kElemCodeOil || code == kElemCodeResource) && dmg > 1) {
                 dmg -= 1;
-            } else if ((code == kElemCodeHeavyIndustry || code == kElemCodeFuel || code == kElemCodeSyntheticFuel) &&
+            } else if ((code == kElemCodeHeavyIndustry || code == kElemCodeFuel ||
+                        code == kElemCodeSyntheticFuel) &&
                        dmg > 2) {
                 dmg -= 2;
             } else {
@@ -95,7 +96,8 @@ int32_t SetRailPortValues(int side) {
                     rail += v;
                     railValue += v;
                 }
-            } else if ((kind > 0 && code > 0) || (kind < 0 && IsAircraftId(-kind) && gAircraft[-kind].nat > 0)) {
+            } else if ((kind > 0 && code > 0) ||
+                       (kind < 0 && IsAircraftId(-kind) && gAircraft[-kind].nat > 0)) {
                 if (v > 0) factoryValue += v;
             }
         }

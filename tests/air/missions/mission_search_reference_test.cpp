@@ -52,7 +52,8 @@ struct SearchOutcome_s {
 };
 
 // Runs the step from the copy in one form, seeded; the tables after.
-template <class Step> SearchOutcome_s RunForm(const WorldCopy_c& start, uint32_t seed, bool plain, Step step) {
+template <class Step>
+SearchOutcome_s RunForm(const WorldCopy_c& start, uint32_t seed, bool plain, Step step) {
     start.Put();
     ClearEventMessages(true);
     SeedAllRandom(seed);

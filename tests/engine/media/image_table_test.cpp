@@ -184,7 +184,8 @@ TEST_F(ImageTableTest, ARecordIsFoundOnlyForASlotOfTheTable) {
         {slot, &gImage[slot]}, {-7, &gImage[slot]}, {0, nullptr},
         {-8, nullptr},         {count, nullptr},    {count + 5000, nullptr},
     };
-    for (const Case& c : cases) EXPECT_EQ(EngImageRecord(c.slotOrMinusId), c.want) << c.slotOrMinusId;
+    for (const Case& c : cases)
+        EXPECT_EQ(EngImageRecord(c.slotOrMinusId), c.want) << c.slotOrMinusId;
     EXPECT_EQ(EngImageRecord(slot)->width, 3);
 }
 

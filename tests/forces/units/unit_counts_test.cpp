@@ -25,8 +25,10 @@ class UnitCounts : public ::testing::Test {
         tank = w.AddElemType({.name = "Medium Tank", .type = 13, .men = 5, .weapons = {}});
     }
     int Unit(int x, int hhq = 0, int nat = 1, int hq = 0, const char* name = "1st") {
-        const int ob = w.AddObType({.suffix = hq ? "HQ" : "Division", .obClass = hq ? 2 : 1, .toe = {{squad, 1}}});
-        return w.AddUnit({.name = name, .nat = nat, .x = x, .y = x > 0 ? 20 : 0, .obType = ob, .hhq = hhq, .hq = hq});
+        const int ob =
+            w.AddObType({.suffix = hq ? "HQ" : "Division", .obClass = hq ? 2 : 1, .toe = {{squad, 1}}});
+        return w.AddUnit(
+            {.name = name, .nat = nat, .x = x, .y = x > 0 ? 20 : 0, .obType = ob, .hhq = hhq, .hq = hq});
     }
     // A support unit held off the map under the HQ (in play while the HQ is).
     int Support(int hhq, int delay = 0) {
@@ -45,12 +47,12 @@ class UnitCounts : public ::testing::Test {
 
 TEST_F(UnitCounts, ReadyAndDamagedElementsCountByClass) {
     const int u = Unit(20);
-    Slot(u, 0, squad, 8, 2, 1); // 10 squads of 10 men; disabled ones are not extra
-    Slot(u, 1, gun, 3, 1);      // class 2: 4 guns
-    Slot(u, 2, spArt, 2, 0);    // class 8: 2 guns
+    Slot(u, 0, squad, 8, 2, 1);  // 10 squads of 10 men; disabled ones are not extra
+    Slot(u, 1, gun, 3, 1);       // class 2: 4 guns
+    Slot(u, 2, spArt, 2, 0);     // class 8: 2 guns
     Slot(u, 3, halftrack, 1, 1); // class 3: 2 AFVs
-    Slot(u, 4, armCar, 2, 0);   // class 7: 2 AFVs
-    Slot(u, 5, tank, 4, 2);     // class 9: 6 AFVs
+    Slot(u, 4, armCar, 2, 0);    // class 7: 2 AFVs
+    Slot(u, 5, tank, 4, 2);      // class 9: 6 AFVs
     EXPECT_EQ(CountUnitMen(u, false), 100 + 4 * 5 + 2 * 4 + 2 * 3 + 2 * 3 + 6 * 5);
     EXPECT_EQ(CountUnitGuns(u, false), 6);
     EXPECT_EQ(CountUnitAfvs(u, false), 10);
@@ -78,8 +80,8 @@ TEST_F(UnitCounts, ElementsWithoutMenAndEmptySlotsCountNowhere) {
     const int u = Unit(20);
     Slot(u, 0, crewless, 4, 1);
     Slot(u, 1, drone, 3, 0);
-    Slot(u, 2, gun, 0, 0, 0);  // no elements left
-    Slot(u, 3, tank, -2, 1);   // a corrupt negative count adds nothing
+    Slot(u, 2, gun, 0, 0, 0); // no elements left
+    Slot(u, 3, tank, -2, 1);  // a corrupt negative count adds nothing
     EXPECT_EQ(CountUnitGuns(u, false), 0);
     EXPECT_EQ(CountUnitAfvs(u, false), 0);
     EXPECT_EQ(CountUnitMen(u, false), 0);
@@ -110,16 +112,18 @@ TEST_F(UnitCounts, PlanesOfTheGroupsBasedAtTheUnitByKind) {
     struct Case_s {
         int cls, kind;
     };
-    const Case_s cases[] = {{kAircraftFighter, 0},       {kAircraftFighterBomber, 0}, {kAircraftNightFighter, 0},
-                            {kAircraftJetFighter, 0},    {kAircraftFloatFighter, 0},  {kAircraftTacticalBomber, 1},
-                            {kAircraftLevelBomber, 1},   {kAircraftTorpedoBomber, 1}, {kAircraftRecon, 2},
-                            {kAircraftPatrol, 2},        {kAircraftFloatPlane, 2},    {kAircraftTransport, 3},
-                            {kAircraftEw, 4}};
+    const Case_s cases[] = {
+        {kAircraftFighter, 0},     {kAircraftFighterBomber, 0}, {kAircraftNightFighter, 0},
+        {kAircraftJetFighter, 0},  {kAircraftFloatFighter, 0},  {kAircraftTacticalBomber, 1},
+        {kAircraftLevelBomber, 1}, {kAircraftTorpedoBomber, 1}, {kAircraftRecon, 2},
+        {kAircraftPatrol, 2},      {kAircraftFloatPlane, 2},    {kAircraftTransport, 3},
+        {kAircraftEw, 4}};
     int expected[5] = {};
     int planes = 1;
     for (const Case_s& c : cases) {
         const int type = w.AddAircraft({.name = "Plane", .cls = c.cls, .nat = 1});
-        const int g = w.AddAirGroup({.name = "Gruppe", .nat = 1, .aircraft = type, .base = base, .planes = planes});
+        const int g =
+            w.AddAirGroup({.name = "Gruppe", .nat = 1, .aircraft = type, .base = base, .planes = planes});
         gAirGroups[g].ready = uint8_t(planes);
         gAirGroups[g].reserve = 2;
         gAirGroups[g].damaged = 1;
@@ -127,7 +131,8 @@ TEST_F(UnitCounts, PlanesOfTheGroupsBasedAtTheUnitByKind) {
         // Not counted: in transit to the base, based elsewhere, of the other side.
         w.AddAirGroup({.name = "Later", .nat = 1, .aircraft = type, .base = base, .planes = 9, .delay = 1});
         w.AddAirGroup({.name = "Elsewhere", .nat = 1, .aircraft = type, .base = other, .planes = 9});
-        const int foreign = w.AddAirGroup({.name = "Foreign", .nat = 1, .aircraft = type, .base = base, .planes = 9});
+        const int foreign =
+            w.AddAirGroup({.name = "Foreign", .nat = 1, .aircraft = type, .base = base, .planes = 9});
         gAirGroups[foreign].player = 2;
         ++planes;
     }

@@ -67,7 +67,8 @@ TEST_F(AttackTest, WhoMayNotAttack) {
     // Artillery pays no hexside; others find an impassable side unaffordable.
     w.Impassable(kCentre.x, kCentre.y, 0);
     EXPECT_FALSE(CanUnitAttackHex(u, t.x, t.y));
-    const int arty = w.AddObType({.suffix = "Artillery Regiment", .type = 7, .obClass = 1, .toe = {{squad, 10}}});
+    const int arty =
+        w.AddObType({.suffix = "Artillery Regiment", .type = 7, .obClass = 1, .toe = {{squad, 10}}});
     gUnits[u].type = int16_t(arty);
     EXPECT_TRUE(CanUnitAttackHex(u, t.x, t.y));
     // A unit that has moved must be ready: at 10 percent strength it is not.
@@ -106,7 +107,7 @@ TEST_F(AttackTest, FirstWinterHexes) {
         bool expected;
     };
     const Case cases[] = {
-        {1941, 11, 80, 70, false}, {1941, 12, 80, 70, true},  {1942, 2, 80, 70, true},
+        {1941, 11, 80, 70, false}, {1941, 12, 80, 70, true}, {1942, 2, 80, 70, true},
         {1942, 3, 80, 70, false},  {1942, 1, 72, 95, false}, {1942, 1, 60, 94, true},
         {1942, 1, 54, 50, false},
     };
@@ -129,9 +130,9 @@ TEST(ElementTables, ClassesAndGroups) {
     struct Case {
         int code, group;
     };
-    const Case cases[] = {{8, 1}, {42, 2}, {46, 3}, {67, 4}, {44, 5}, {27, 6}, {28, 7}, {37, 8}, {45, 9},
-                          {53, 10}, {58, 11}, {41, 12}, {73, 13}, {29, 14}, {56, 15}, {59, 16}, {72, 17},
-                          {2, 0}, {119, 0}, {-1, 0}, {200, 0}};
+    const Case cases[] = {{8, 1},   {42, 2},  {46, 3},  {67, 4},  {44, 5},  {27, 6},  {28, 7},
+                          {37, 8},  {45, 9},  {53, 10}, {58, 11}, {41, 12}, {73, 13}, {29, 14},
+                          {56, 15}, {59, 16}, {72, 17}, {2, 0},   {119, 0}, {-1, 0},  {200, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(GetElementTypeGroup(c.code), c.group) << c.code;
 }

@@ -21,10 +21,10 @@ TEST(CounterImage, NumberByFormationTypeAndNation) {
     struct Case {
         int type, nation, number;
     } cases[] = {
-        {1, 1, 10025},  {8, 1, 10032},   {9, 1, 10044},   {10, 4, 10045},  {11, 8, 10046},
-        {12, 15, 10033}, {22, 21, 10043}, {0, 1, 10028},   {23, 1, 10028},  {-1, 18, 10028},
-        {4, 12, 10303}, {9, 7, 10319},   {22, 22, 10318}, {4, 9, 10303},   {4, 0, 10028},
-        {4, 23, 10028}, {4, 30, 10028},  {4, 17, 10303},  {4, 19, 10303},  {4, 20, 10303},
+        {1, 1, 10025},   {8, 1, 10032},   {9, 1, 10044},   {10, 4, 10045}, {11, 8, 10046},
+        {12, 15, 10033}, {22, 21, 10043}, {0, 1, 10028},   {23, 1, 10028}, {-1, 18, 10028},
+        {4, 12, 10303},  {9, 7, 10319},   {22, 22, 10318}, {4, 9, 10303},  {4, 0, 10028},
+        {4, 23, 10028},  {4, 30, 10028},  {4, 17, 10303},  {4, 19, 10303}, {4, 20, 10303},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetCounterImageNumber(c.type, c.nation), c.number) << c.type << " " << c.nation;
@@ -43,7 +43,8 @@ class CounterImageTable : public ::testing::Test {
         w.Clear();
         w.PlayArea(10, 10, 40, 40);
         squad = w.AddElemType({.name = "Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
-        infantry = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+        infantry =
+            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
         partisans = w.AddObType({.suffix = "Partisans", .type = 4, .obClass = 4, .toe = {{squad, 10}}});
         gSovietPartisanCounterImage = 0;
     }
@@ -81,7 +82,8 @@ TEST_F(CounterImageTable, SlotIsLookedUpOnceAndKeptInTheUnit) {
 }
 
 TEST_F(CounterImageTable, SovietPartisansTakeTheirOwnCounter) {
-    const int sovietPartisans = w.AddUnit({.name = "Kovpak", .nat = 12, .x = 30, .y = 30, .obType = partisans});
+    const int sovietPartisans =
+        w.AddUnit({.name = "Kovpak", .nat = 12, .x = 30, .y = 30, .obType = partisans});
     const int axisPartisans = w.AddUnit({.name = "Bands", .nat = 1, .x = 15, .y = 30, .obType = partisans});
     const int axisSlot = Load(10028);
     gSovietPartisanCounterImage = 41;

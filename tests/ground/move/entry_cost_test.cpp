@@ -25,7 +25,8 @@ TEST_F(EntryCostTest, StepIntoTheEasternNeighbour) {
         {"clear, motorized", true, nullptr, 1},
         {"rough, foot", false, [](auto& f, int, Hex, Hex t) { f.w.Terrain(t.x, t.y, kTerrainRough); }, 2},
         {"rough, motorized", true, [](auto& f, int, Hex, Hex t) { f.w.Terrain(t.x, t.y, kTerrainRough); }, 4},
-        {"mountains, foot", false, [](auto& f, int, Hex, Hex t) { f.w.Terrain(t.x, t.y, kTerrainMountains); }, 10},
+        {"mountains, foot", false, [](auto& f, int, Hex, Hex t) { f.w.Terrain(t.x, t.y, kTerrainMountains); },
+         10},
         {"swamp, motorized", true, [](auto& f, int, Hex, Hex t) { f.w.Terrain(t.x, t.y, kTerrainSwamp); }, 6},
         {"frozen swamp moves like heavy woods", true,
          [](auto& f, int, Hex, Hex t) {
@@ -181,8 +182,8 @@ TEST_F(EntryCostTest, StepIntoTheEasternNeighbour) {
              f.AllWeather(kWeatherClear, 8);
          },
          1},
-        {"water is closed and not capped", true, [](auto& f, int, Hex, Hex t) { f.w.Terrain(t.x, t.y, kTerrainWater); },
-         999},
+        {"water is closed and not capped", true,
+         [](auto& f, int, Hex, Hex t) { f.w.Terrain(t.x, t.y, kTerrainWater); }, 999},
         {"enemy territory: (115 - 60) / 15", false,
          [](auto&, int, Hex, Hex t) {
              MoveWorld::StartOwner(t, 2);
@@ -352,24 +353,31 @@ TEST_F(EntryCostTest, StackAndTraceVariantsOfOneStep) {
     };
     const Case cases[] = {
         {"clear ground", [](auto& f, Hex c, Hex) { return f.Foot(c); }, 1, 1, 1},
-        {"a visible enemy HQ in the target", [](auto& f, Hex c, Hex t) {
+        {"a visible enemy HQ in the target",
+         [](auto& f, Hex c, Hex t) {
              const int u = f.Foot(c);
              gUnits[f.Hq(t, 12)].detect = 2;
              return u;
-         }, 1, 3, 1},
-        {"a hidden enemy HQ in the target", [](auto& f, Hex c, Hex t) {
+         },
+         1, 3, 1},
+        {"a hidden enemy HQ in the target",
+         [](auto& f, Hex c, Hex t) {
              const int u = f.Foot(c);
              const int e = f.Hq(t, 12);
              gUnits[e].detect = 2;
              gUnits[e].hidden = 1;
              return u;
-         }, 1, 1, 1},
-        {"our HQ into the hex of a visible enemy HQ", [](auto& f, Hex c, Hex t) {
+         },
+         1, 1, 1},
+        {"our HQ into the hex of a visible enemy HQ",
+         [](auto& f, Hex c, Hex t) {
              const int u = f.Hq(c);
              gUnits[f.Hq(t, 12)].detect = 2;
              return u;
-         }, 999, 999, 1},
-        {"three friendly HQs at the destination: only the stack counts them", [](auto& f, Hex c, Hex t) {
+         },
+         999, 999, 1},
+        {"three friendly HQs at the destination: only the stack counts them",
+         [](auto& f, Hex c, Hex t) {
              const int u = f.Foot(c);
              f.Hq(t);
              f.Hq(t);
@@ -377,8 +385,10 @@ TEST_F(EntryCostTest, StackAndTraceVariantsOfOneStep) {
              gUnits[u].tx = t.x;
              gUnits[u].ty = t.y;
              return u;
-         }, 1, 999, 1},
-        {"three friendly divisions at the destination", [](auto& f, Hex c, Hex t) {
+         },
+         1, 999, 1},
+        {"three friendly divisions at the destination",
+         [](auto& f, Hex c, Hex t) {
              const int u = f.Foot(c);
              f.Foot(t);
              f.Foot(t);
@@ -386,25 +396,32 @@ TEST_F(EntryCostTest, StackAndTraceVariantsOfOneStep) {
              gUnits[u].tx = t.x;
              gUnits[u].ty = t.y;
              return u;
-         }, 999, 999, 1},
+         },
+         999, 999, 1},
         // Unit: terrain 1, enemy hex 3, zone 1 + 4 + 3, enemy units 2.
-        {"enemy combat units next to the unit", [](auto& f, Hex c, Hex t) {
+        {"enemy combat units next to the unit",
+         [](auto& f, Hex c, Hex t) {
              f.Soviet(t);
              MoveWorld::StartOwner(t, 2);
              gGameState.attackType = 1;
              return f.Foot(c);
-         }, 14, 1, 1},
-        {"enemy combat units next to a unit that cannot attack", [](auto& f, Hex c, Hex t) {
+         },
+         14, 1, 1},
+        {"enemy combat units next to a unit that cannot attack",
+         [](auto& f, Hex c, Hex t) {
              f.Soviet(t);
              MoveWorld::StartOwner(t, 2);
              const int u = f.Foot(c);
              gUnits[u].routed = 1;
              return u;
-         }, 999, 999, 1},
-        {"an impassable hexside: the trace caps it", [](auto& f, Hex c, Hex) {
+         },
+         999, 999, 1},
+        {"an impassable hexside: the trace caps it",
+         [](auto& f, Hex c, Hex) {
              f.w.Impassable(c.x, c.y, 0);
              return f.Foot(c, 1, 5);
-         }, 999, 999, 5},
+         },
+         999, 999, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -483,7 +500,8 @@ TEST_F(EntryCostTest, EnemyHexCost) {
         {"small, taken", 1941, 8, 1, 1, 60, false, true, false, false, 4},
         {"small, taken, before July", 1941, 6, 28, 1, 60, false, true, false, false, 5},
         {"small German before 25 June", 1941, 6, 24, 1, 60, false, true, false, false, 3},
-        {"Soviet in the first winter's blizzard: halved up", 1941, 12, 10, 2, 60, false, false, true, true, 2},
+        {"Soviet in the first winter's blizzard: halved up", 1941, 12, 10, 2, 60, false, false, true, true,
+         2},
         {"small Soviet in the first winter", 1942, 1, 10, 2, 60, false, true, true, true, 3},
         {"Soviet first winter without blizzard", 1941, 12, 10, 2, 60, false, false, true, false, 3},
         {"Soviet blizzard in the next winter", 1942, 12, 10, 2, 60, false, false, true, true, 3},
@@ -588,7 +606,8 @@ TEST_F(EntryCostTest, BaseMovement) {
         SetUp();
         w.Date(c.year, 8, 1);
         const int types[] = {foot, motor, cavalry, fort};
-        const int u = w.AddUnit({.name = c.unitName, .nat = c.nat, .x = 70, .y = 70, .obType = types[c.type]});
+        const int u =
+            w.AddUnit({.name = c.unitName, .nat = c.nat, .x = 70, .y = 70, .obType = types[c.type]});
         EXPECT_EQ(GetUnitBaseMovement(u), c.expected);
     }
     SetUp();

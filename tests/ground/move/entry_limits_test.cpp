@@ -21,6 +21,7 @@ struct LimitCase {
 };
 
 TEST_F(EntryLimitsTest, FirstMatchingLimitRefuses) {
+    // clang-format off
     const std::vector<LimitCase> cases = {
         {"open ground", 1, {70, 70}, {71, 70}, nullptr, true},
         {"the north-west corner", 1, {70, 70}, {39, 39}, nullptr, false},
@@ -110,6 +111,7 @@ TEST_F(EntryLimitsTest, FirstMatchingLimitRefuses) {
         {"Finns under a human Axis while the Soviets hold location 13", 2, {100, 14}, {100, 15},
          [](auto& f, int) { f.w.AddCityAt(13, "Lake Fort", 90, 10, 2, 12); }, true},
     };
+    // clang-format on
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();

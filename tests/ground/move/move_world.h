@@ -32,11 +32,12 @@ class MoveWorld : public ::testing::Test {
                              .obClass = 1,
                              .toe = {{squad, 10}},
                              .motorization = 2});
-        sovietFoot =
-            w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{squad, 10}}});
+        sovietFoot = w.AddObType(
+            {.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{squad, 10}}});
         hqType = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
         cavalry = w.AddObType({.suffix = "Cavalry Division", .type = 6, .obClass = 1, .toe = {{squad, 10}}});
-        mountain = w.AddObType({.suffix = "Mountain Division", .type = 13, .obClass = 1, .toe = {{squad, 10}}});
+        mountain =
+            w.AddObType({.suffix = "Mountain Division", .type = 13, .obClass = 1, .toe = {{squad, 10}}});
         fort = w.AddObType({.suffix = "Fortified Zone", .type = 20, .obClass = 1, .toe = {{squad, 10}}});
     }
 
@@ -73,15 +74,9 @@ class MoveWorld : public ::testing::Test {
         for (int z = 0; z < 4; ++z)
             w.Weather(z, condition, ice);
     }
-    static void Zoc(Hex h, int side) {
-        HexControlAt(h.x, h.y).zoc |= uint8_t(1 << side);
-    }
-    static void StartOwner(Hex h, int side) {
-        HexControlAt(h.x, h.y).startOwner = uint8_t(side);
-    }
-    static void Owner(Hex h, int side) {
-        HexControlAt(h.x, h.y).owner = uint8_t(side);
-    }
+    static void Zoc(Hex h, int side) { HexControlAt(h.x, h.y).zoc |= uint8_t(1 << side); }
+    static void StartOwner(Hex h, int side) { HexControlAt(h.x, h.y).startOwner = uint8_t(side); }
+    static void Owner(Hex h, int side) { HexControlAt(h.x, h.y).owner = uint8_t(side); }
 };
 
 } // namespace

@@ -210,7 +210,8 @@ TEST_F(EarlyStopTest, UnitSearchKeepsTheFirstArrivalOnceTheListIsLong) {
         SetUp();
         c.open ? OpenGround() : Corridor();
         const int u = Foot(kCentre);
-        EXPECT_EQ(FindUnitPath(u, 40, kCentre.x, kCentre.y, kTarget.x, kTarget.y, nullptr, kPathCostMode), c.cost);
+        EXPECT_EQ(FindUnitPath(u, 40, kCentre.x, kCentre.y, kTarget.x, kTarget.y, nullptr, kPathCostMode),
+                  c.cost);
         const int n = FindUnitPath(u, 40, kCentre.x, kCentre.y, kTarget.x, kTarget.y, path, 300);
         ASSERT_GE(n, 2);
         EXPECT_EQ(path[0].x, kTarget.x);

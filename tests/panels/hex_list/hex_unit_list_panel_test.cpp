@@ -117,9 +117,7 @@ TEST_F(HexUnitListTest, ARightClickOnABlockShowsThatRowsUnit) {
     // Row 1 on its name link (W - 200, T + 155), which a left click follows;
     // row 0 on its counter. Either press goes through the engine to the
     // map's click handler.
-    const struct {
-        int row, x, y;
-    } presses[] = {{1, W - 190, 200 + 160}, {0, W - 160, 230}};
+    const struct { int row, x, y; } presses[] = {{1, W - 190, 200 + 160}, {0, W - 160, 230}};
     for (const auto& p : presses) {
         gUiSelectedUnit = 0;
         EngInput_s& in = gInput;

@@ -445,7 +445,8 @@ TEST_F(CombatScreenView, DigitZeroAndEscCloseTheScreen) {
     gPrefs.words[kPrefCombatMessageDelay] = 200;
     gPrefs.words[kPrefCombatCloseDelay] = 60000;
     const int before = BattlesAt(f.enemy);
-    RunStage(AttackScript(f) + "waitms 150\nshift up\nwaitms 30000\nshot combat_keys_1_held\nkey 0\nwait 10\n" +
+    RunStage(AttackScript(f) +
+                 "waitms 150\nshift up\nwaitms 30000\nshot combat_keys_1_held\nkey 0\nwait 10\n" +
                  "shot combat_keys_2_zero\n",
              "400", NotingScreen());
     EXPECT_TRUE(UpAt("combat_keys_1_held"));
@@ -466,7 +467,8 @@ TEST_F(CombatScreenView, DigitZeroAndEscCloseTheScreen) {
     // The battle under review, left with Esc.
     int battle = 0;
     for (int b = 1; b < kMaxBattles; ++b)
-        if (gBattles[b].x == f.enemy.x && gBattles[b].y == f.enemy.y && gBattles[b].attackerSide > 0) battle = b;
+        if (gBattles[b].x == f.enemy.x && gBattles[b].y == f.enemy.y && gBattles[b].attackerSide > 0)
+            battle = b;
     ASSERT_GT(battle, 0);
     gUiCombatReview = 1;
     gCurrentBattle = battle;

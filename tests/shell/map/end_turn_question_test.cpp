@@ -1,6 +1,6 @@
 // "End Your Turn ?" as a person answers it: yes ends the turn (and frees
-// the air doctrine for the next one), no keeps it, and closing the window while the question is open never ends the turn on
-// the way out of the program.
+// the air doctrine for the next one), no keeps it, and closing the window while the question is open never
+// ends the turn on the way out of the program.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -168,20 +168,23 @@ TEST_F(MapHotKeysTest, EachLetterFlipsItsOwnPreference) {
         char letter;
         bool shift;
         int pref;
-    } cases[] = {{'a', true, kPrefShowMovePath},   {'d', true, kPrefShowWeather},
-                 {'i', true, kPrefArmyColours},    {'j', true, kPrefShowJumpMap},
+    } cases[] = {{'a', true, kPrefShowMovePath},    {'d', true, kPrefShowWeather},
+                 {'i', true, kPrefArmyColours},     {'j', true, kPrefShowJumpMap},
                  {'m', true, kPrefShowAllowedMove}, {'z', false, kPrefUnitCounterInfo}};
     int32_t kept[std::size(cases)];
-    for (size_t i = 0; i < std::size(cases); ++i) kept[i] = gPrefs.words[cases[i].pref];
+    for (size_t i = 0; i < std::size(cases); ++i)
+        kept[i] = gPrefs.words[cases[i].pref];
     const uint8_t lock = gUiShowMovePathLock;
     for (const auto& c : cases) {
-        for (const auto& other : cases) gPrefs.words[other.pref] = 0;
+        for (const auto& other : cases)
+            gPrefs.words[other.pref] = 0;
         Letter(c.letter, c.shift);
         for (const auto& other : cases)
             EXPECT_EQ(gPrefs.words[other.pref], other.pref == c.pref ? 1 : 0)
                 << c.letter << (c.shift ? " with Shift" : "") << ", preference " << other.pref;
     }
-    for (size_t i = 0; i < std::size(cases); ++i) gPrefs.words[cases[i].pref] = kept[i];
+    for (size_t i = 0; i < std::size(cases); ++i)
+        gPrefs.words[cases[i].pref] = kept[i];
     gUiShowMovePathLock = lock;
 }
 

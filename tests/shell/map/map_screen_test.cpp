@@ -296,7 +296,8 @@ TEST_F(MapScreenTest, TheViewKeysBelongToTheMapWindowOnly) {
     for (int s = 0; s < gButtons.count; ++s)
         if (gButtons.buttons[s].window == map && gButtons.buttons[s].id == 41) ++count;
     EXPECT_EQ(count, 1) << "a rebuild does not pile up keys";
-    EXPECT_LE(EngFindHotKeyButton('-', EngWindowIndex(6), &slot), 0) << "no key of the map on the hot-key window";
+    EXPECT_LE(EngFindHotKeyButton('-', EngWindowIndex(6), &slot), 0)
+        << "no key of the map on the hot-key window";
 }
 
 TEST_F(MapScreenTest, TheArrowKeysScrollTheViewAndTheCentreHex) {

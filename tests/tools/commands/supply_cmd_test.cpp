@@ -51,11 +51,13 @@ TEST_F(SupplyCommand, PrintsEachUnitsStateAndDistances) {
     // On the rail four steps from the source: state 1, supply 5, rail 5.
     EXPECT_NE(out.find("1st Infantry Division"), std::string::npos) << out;
     EXPECT_NE(out.find("(66, 70)           1        5        5 0"), std::string::npos) << out;
-    EXPECT_NE(out.find("2 units on the map: 2 in supply, 0 out of supply, 0 isolated"), std::string::npos) << out;
+    EXPECT_NE(out.find("2 units on the map: 2 in supply, 0 out of supply, 0 isolated"), std::string::npos)
+        << out;
     EXPECT_EQ(out.find("Cut Rifle"), std::string::npos) << out; // only the side asked for
     ASSERT_EQ(Supply({"2"}, out), 0);
     EXPECT_NE(out.find("(64, 64)           0        0        0 isolated"), std::string::npos) << out;
-    EXPECT_NE(out.find("1 units on the map: 0 in supply, 1 out of supply, 1 isolated"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 units on the map: 0 in supply, 1 out of supply, 1 isolated"), std::string::npos)
+        << out;
 }
 
 TEST_F(SupplyCommand, WritesTheGridPicture) {

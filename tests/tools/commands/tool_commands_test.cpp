@@ -62,7 +62,8 @@ class ToolCommandLine : public ::testing::Test {
         EXPECT_EQ(code, c.code) << line << "\n" << err;
         const std::string& text = c.code == 0 ? out : err;
         for (const std::string& word : c.says)
-            EXPECT_NE(text.find(word), std::string::npos) << line << ": missing '" << word << "' in\n" << text;
+            EXPECT_NE(text.find(word), std::string::npos) << line << ": missing '" << word << "' in\n"
+                                                          << text;
         if (code != 0 && !c.words.empty()) {
             EXPECT_EQ(err.find('\n'), err.size() - 1) << line << ": one line expected:\n" << err;
             EXPECT_EQ(err.rfind("orvane-tool: ", 0), 0u) << err;
@@ -137,7 +138,9 @@ TEST_F(ToolCommandLine, FilesThatAreNoSavedGameAndOutputsThatCannotBeWritten) {
          1,
          {"is not a saved game or scenario"}},
         // The data folder one level too deep, or not there.
-        {{"newgame", "--data", "@data/dat", "border41", "@out/n.sav"}, 1, {"holds no dat/", "give its parent"}},
+        {{"newgame", "--data", "@data/dat", "border41", "@out/n.sav"},
+         1,
+         {"holds no dat/", "give its parent"}},
         {{"resume", "--data", "@nowhere", "@renamed.sav", "@out/n.sav"},
          1,
          {"does not exist", "DIR must be the folder that holds dat/"}},
@@ -165,7 +168,9 @@ TEST_F(ToolCommandLine, FilesThatAreNoSavedGameAndOutputsThatCannotBeWritten) {
 TEST_F(ToolCommandLine, AScenarioByNameFileNameOrPath) {
     const ToolCase_s cases[] = {
         {{"newgame", "--data=@data", "border41.scn", "@out/a.sav", "--seed", "3"}, 0, {"new game: turn 1"}},
-        {{"newgame", "--data", "@data", "@data/dat/scen/winter41.scn", "@out/b.sav"}, 0, {"new game: turn 1"}},
+        {{"newgame", "--data", "@data", "@data/dat/scen/winter41.scn", "@out/b.sav"},
+         0,
+         {"new game: turn 1"}},
     };
     for (const ToolCase_s& c : cases)
         Check(c);

@@ -62,8 +62,8 @@ class SupportUnitsInPlay : public ::testing::Test {
                                    "--out", dir_->File("G2.sav"), "--seed", "3", "--check"});
         if (playResult_ != 0) return;
         playResult_ = ToolCmdPlay({"--data", dir_->Path(), dir_->File("G2.sav"), "--turns",
-                                   std::to_string(kSupportTurns - kEarlyTurns), "--out", dir_->File("G20.sav"),
-                                   "--seed", "3", "--check"});
+                                   std::to_string(kSupportTurns - kEarlyTurns), "--out",
+                                   dir_->File("G20.sav"), "--seed", "3", "--check"});
     }
     static void TearDownTestSuite() { dir_.reset(); }
     void SetUp() override {

@@ -67,7 +67,8 @@ TEST_F(Victory, SuddenDeathInTheFirstWeekOfApril) {
     };
     for (const Case& c : cases) {
         FullCampaign(c.year, c.month, c.day);
-        EXPECT_EQ(CheckSuddenDeath(c.points), c.want) << c.year << "-" << c.month << "-" << c.day << " " << c.points;
+        EXPECT_EQ(CheckSuddenDeath(c.points), c.want)
+            << c.year << "-" << c.month << "-" << c.day << " " << c.points;
     }
     FullCampaign(1943, 4, 7);
     gGameState.lastTurn = 210; // not the full campaign

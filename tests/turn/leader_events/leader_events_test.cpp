@@ -67,7 +67,8 @@ TEST_F(LeaderWorld, DismissalTimersCountDownInTheirSidesPhase) {
 TEST_F(LeaderWorld, LeaderLinksArePutStraight) {
     // A leader on a division is released.
     const int onDivision = Leader("Div", 1);
-    const int div = w.AddUnit({.name = "1st", .nat = 1, .x = 41, .y = 40, .obType = divType, .leader = onDivision});
+    const int div =
+        w.AddUnit({.name = "1st", .nat = 1, .x = 41, .y = 40, .obType = divType, .leader = onDivision});
     gLeaders[onDivision].dismissDelay = 4;
     // An HQ of his nation takes the link back.
     const int loyal = Leader("Loyal", 1);
@@ -209,8 +210,14 @@ TEST_F(LeaderWorld, UnitsWithoutAFittingSuperiorGoToTheHighCommand) {
     };
     std::vector<int> ids;
     for (const Case_s& c : cases) {
-        const int u = w.AddUnit({.name = c.what, .nat = c.nat, .x = c.x, .y = 30, .obType = divType, .hhq = c.hhq,
-                                 .hq = c.hq, .airHq = c.air});
+        const int u = w.AddUnit({.name = c.what,
+                                 .nat = c.nat,
+                                 .x = c.x,
+                                 .y = 30,
+                                 .obType = divType,
+                                 .hhq = c.hhq,
+                                 .hq = c.hq,
+                                 .airHq = c.air});
         ids.push_back(u);
     }
     gUnits[ids[2]].hhq = int16_t(ids[0]);

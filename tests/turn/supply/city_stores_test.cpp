@@ -77,7 +77,8 @@ TEST_F(StoresWorld, EmergencyMovesOnlyInTheSecondPassAndOnlyBeyondTwentyPoints) 
     EXPECT_GT(gCities.city[east].supplyStore, 600);
     EXPECT_LT(gCities.city[west].supplyStore, 1000);
     EXPECT_LE(gCities.city[west].supplyStore - gCities.city[east].supplyStore, 220);
-    EXPECT_EQ(gCities.city[east].supplyStore + gCities.city[west].supplyStore + gCities.city[source].supplyStore,
+    EXPECT_EQ(gCities.city[east].supplyStore + gCities.city[west].supplyStore +
+                  gCities.city[source].supplyStore,
               2500);
     // 80 against 100 percent: no emergency move.
     w.CityStores(source, {.supply = 900, .supplyReq = 1000});

@@ -16,10 +16,12 @@ class UpkeepWorld : public SupplyWorld {
     int heavy = 0, oil = 0, vehicle = 0, repair = 0, tanks = 0;
     void SetUp() override {
         SupplyWorld::SetUp();
-        heavy = w.AddElemTypeAt(3002, {.name = "Heavy Industry", .type = kElemCodeHeavyIndustry, .weapons = {}});
+        heavy =
+            w.AddElemTypeAt(3002, {.name = "Heavy Industry", .type = kElemCodeHeavyIndustry, .weapons = {}});
         oil = w.AddElemTypeAt(3003, {.name = "Oil", .type = kElemCodeOil, .weapons = {}});
         vehicle = w.AddElemTypeAt(3004, {.name = "Vehicle", .type = kElemCodeVehicle, .weapons = {}});
-        repair = w.AddElemTypeAt(3005, {.name = "Vehicle Repair", .type = kElemCodeVehicleRepair, .weapons = {}});
+        repair =
+            w.AddElemTypeAt(3005, {.name = "Vehicle Repair", .type = kElemCodeVehicleRepair, .weapons = {}});
         tanks = w.AddElemType({.name = "Tank", .type = 13, .nat = 1, .men = 4, .weapons = {}});
     }
 };
@@ -120,8 +122,8 @@ TEST_F(UpkeepWorld, RepairFactoriesByKind) {
     struct Case {
         int kind, damage, after;
     } cases[] = {
-        {oil, 10, 9},   {oil, 1, 0},    {heavy, 10, 8},  {heavy, 2, 0},
-        {heavy, 1, 0},  {tanks, 10, 7}, {tanks, 3, 0},   {railyard, 50, 47},
+        {oil, 10, 9},  {oil, 1, 0},    {heavy, 10, 8}, {heavy, 2, 0},
+        {heavy, 1, 0}, {tanks, 10, 7}, {tanks, 3, 0},  {railyard, 50, 47},
     };
     int slot[8];
     for (int i = 0; i < 8; ++i) {

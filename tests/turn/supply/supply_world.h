@@ -52,9 +52,10 @@ class SupplyWorld : public ::testing::Test {
         portElem = w.AddElemTypeAt(3000, {.name = "Port", .type = kElemCodePort, .weapons = {}});
         railyard = w.AddElemTypeAt(3001, {.name = "Railyard", .type = kElemCodeRailyard, .weapons = {}});
         foot = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
-        sovietFoot =
-            w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{squad, 10}}});
-        mountain = w.AddObType({.suffix = "Mountain Division", .type = 13, .obClass = 1, .toe = {{squad, 10}}});
+        sovietFoot = w.AddObType(
+            {.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{squad, 10}}});
+        mountain =
+            w.AddObType({.suffix = "Mountain Division", .type = 13, .obClass = 1, .toe = {{squad, 10}}});
         corpsHq = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
         source = w.SourceCity(1, 0, "Source", kSource.x, kSource.y);
         w.RailLine(kSource.x, kSource.y, 70, 70);
@@ -68,7 +69,9 @@ class SupplyWorld : public ::testing::Test {
     int Soviet(Hex h) { return Unit(h, sovietFoot, 12); }
     // Locations at ids from 100 up: the low free slots include the fixed
     // source numbers 2 and 46.
-    int City(const char* name, Hex h, int side) { return w.AddCityAt(nextCity++, name, h.x, h.y, side, side == 2 ? 12 : 1); }
+    int City(const char* name, Hex h, int side) {
+        return w.AddCityAt(nextCity++, name, h.x, h.y, side, side == 2 ? 12 : 1);
+    }
     int Port(const char* name, Hex h, int side, int value) {
         const int c = City(name, h, side);
         w.CityPort(c, value);

@@ -19,20 +19,32 @@ class NeedsWorld : public SupplyWorld {
     void SetUp() override {
         SupplyWorld::SetUp();
         // Rifle squads (code 1, factor 6), 9 men, 1 lb of ammunition a shot.
-        rifle = w.AddElemType({.name = "Rifles", .type = 1, .nat = 1, .men = 9, .weapons = {}, .loadCost = 2,
-                               .fuelUse = 0, .supplyUse = 3});
+        rifle = w.AddElemType({.name = "Rifles",
+                               .type = 1,
+                               .nat = 1,
+                               .men = 9,
+                               .weapons = {},
+                               .loadCost = 2,
+                               .fuelUse = 0,
+                               .supplyUse = 3});
         // A motorised gun (code 9, factor 20) with fuel use.
-        truckGun = w.AddElemType({.name = "Truck Gun", .type = 9, .nat = 1, .men = 5, .weapons = {},
-                                  .loadCost = 4, .fuelUse = 2, .supplyUse = 10});
-        supportElem = w.AddElemTypeAt(3010, {.name = "Support", .type = kElemCodeSupport, .men = 10, .weapons = {},
-                                             .supplyUse = 0});
+        truckGun = w.AddElemType({.name = "Truck Gun",
+                                  .type = 9,
+                                  .nat = 1,
+                                  .men = 5,
+                                  .weapons = {},
+                                  .loadCost = 4,
+                                  .fuelUse = 2,
+                                  .supplyUse = 10});
+        supportElem = w.AddElemTypeAt(
+            3010, {.name = "Support", .type = kElemCodeSupport, .men = 10, .weapons = {}, .supplyUse = 0});
         dumpElem = w.AddElemTypeAt(3011, {.name = "Supply Dump", .type = kElemCodeSupplyDump, .weapons = {}});
     }
     int Division(std::vector<FixtureSlot_s> toe, int motorization = 0) {
-        const int ob = w.AddObType({.suffix = "Division", .type = 4, .obClass = 1, .toe = toe,
-                                    .motorization = motorization});
-        return w.AddUnit({.name = "Test", .nat = 1, .x = 64, .y = 70, .obType = ob, .supplies = 0, .fuel = 0,
-                          .ammo = 0});
+        const int ob = w.AddObType(
+            {.suffix = "Division", .type = 4, .obClass = 1, .toe = toe, .motorization = motorization});
+        return w.AddUnit(
+            {.name = "Test", .nat = 1, .x = 64, .y = 70, .obType = ob, .supplies = 0, .fuel = 0, .ammo = 0});
     }
 };
 
@@ -128,15 +140,21 @@ TEST_F(NeedsWorld, StaticTestLooksAtTheSuperiorOfAnOffMapUnit) {
 
 TEST_F(NeedsWorld, AirBasesAndAirGroups) {
     const int baseOb = w.AddObType({.suffix = "Air Base", .type = 11, .obClass = 2, .toe = {{rifle, 2}}});
-    const int base = w.AddUnit({.name = "Base", .nat = 1, .x = 64, .y = 72, .obType = baseOb, .hq = kHqAirBase});
+    const int base =
+        w.AddUnit({.name = "Base", .nat = 1, .x = 64, .y = 72, .obType = baseOb, .hq = kHqAirBase});
     gUnits[base].maxTOE = 80;
     const UnitNeeds_s empty = ComputeUnitNeeds(base, 0);
     // No groups: the minimums by size.
     EXPECT_GE(empty.supplies, 80 * 1000);
     EXPECT_GE(empty.ammunition, 80 * 2000);
     EXPECT_GE(empty.fuel, 80 * 10000);
-    const int bomber = w.AddAircraft({.name = "Bomber", .cls = kAircraftLevelBomber, .nat = 1, .maxLoad = 2000,
-                                      .crew = 4, .sortieAmmo = 50, .sortieFuel = 10000});
+    const int bomber = w.AddAircraft({.name = "Bomber",
+                                      .cls = kAircraftLevelBomber,
+                                      .nat = 1,
+                                      .maxLoad = 2000,
+                                      .crew = 4,
+                                      .sortieAmmo = 50,
+                                      .sortieFuel = 10000});
     const int group = w.AddAirGroup({.name = "KG", .nat = 1, .aircraft = bomber, .base = base, .planes = 30});
     const AirGroup_s& g = gAirGroups[group];
     const int max = GameSvcGetAirGroupMaxPlanes(group);
@@ -177,8 +195,8 @@ TEST_F(NeedsWorld, RecomputeWritesTheFieldsAndClearsForeignVolunteers) {
 TEST(SupportFactors, TableByCode) {
     struct Case {
         int code, factor;
-    } cases[] = {{0, 0}, {1, 6}, {9, 20}, {26, 0}, {32, 30}, {55, 0}, {63, 10}, {69, 10},
-                 {71, 0}, {75, 90}, {77, 12}, {78, 0}, {99, 0}, {-1, 0}};
+    } cases[] = {{0, 0},   {1, 6},  {9, 20},  {26, 0},  {32, 30}, {55, 0}, {63, 10},
+                 {69, 10}, {71, 0}, {75, 90}, {77, 12}, {78, 0},  {99, 0}, {-1, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(GetElementSupportFactor(c.code), c.factor) << c.code;
 }

@@ -114,15 +114,15 @@ TEST_F(FatigueWorld, MoraleIsBoundedForEveryRecordTheStepReaches) {
 TEST_F(FatigueWorld, SlotFatigueGainFollowsSupplyCommandAndLevel) {
     struct Case {
         const char* name;
-        int x;         // 65 rear, 70 next to enemy-held hexes
-        int inSupply;  // 0 out of supply
-        int front;     // command number
-        int level;     // Logistics Level
-        int hq;        // HQ level of the unit
-        int roll;      // the draw added to F
-        int startFat;  // slot fatigue before
+        int x;        // 65 rear, 70 next to enemy-held hexes
+        int inSupply; // 0 out of supply
+        int front;    // command number
+        int level;    // Logistics Level
+        int hq;       // HQ level of the unit
+        int roll;     // the draw added to F
+        int startFat; // slot fatigue before
         int morale;
-        int expected;  // slot fatigue after
+        int expected; // slot fatigue after
     };
     const Case cases[] = {
         {"rear, in supply", 65, 5, 0, 100, 0, 0, 0, 60, 7},
@@ -193,8 +193,10 @@ TEST_F(FatigueWorld, BreakdownRepairAndLossEvents) {
         // nation; the breakdown's pair (damaged first) fails; then the
         // repair: 1 < 4 + 1, 90 > exp 40, 90 > morale 60, level roll 10
         // first, then 50 > 10.
+        // clang-format off
         ScriptDraws(u, {{0, 100}, {0, 28}, {99, 100}, {3, 4}, {0, 5}, {1, 200}, {90, 100}, {90, 100}, {10, 100},
                         {50, 100}});
+        // clang-format on
         AddUnitFatigue(1);
         const Squad_s& s = gUnits[u].sqd[0];
         EXPECT_EQ(s.num, 6);
@@ -221,8 +223,10 @@ TEST_F(FatigueWorld, BreakdownRepairAndLossEvents) {
         // capped at 90), /4 = 23.
         const int u = Division(65, 5, 3, 90);
         gGameState.damagedElems[1][rifle] = 3;
+        // clang-format off
         ScriptDraws(u, {{0, 100}, {0, 10}, {99, 100}, {2, 3}, {0, 5}, {1, 5}, {100, 200}, {5, 200}, {90, 100},
                         {10, 100}, {50, 100}});
+        // clang-format on
         AddUnitFatigue(1);
         const Squad_s& s = gUnits[u].sqd[0];
         EXPECT_EQ(s.num, 5);
@@ -307,7 +311,8 @@ TEST_F(FatigueWorld, WinterStrikesAllButTheStrongestOfALocation) {
         if (c.location) w.AddCityAt(300 + x, "Town", x, 62, 1, 1, 1, c.pop);
         std::vector<int> units;
         for (int fill : c.fills)
-            units.push_back(w.AddUnit({.name = "1st", .nat = 1, .x = x, .y = 62, .obType = oneSlot, .toePct = fill}));
+            units.push_back(
+                w.AddUnit({.name = "1st", .nat = 1, .x = x, .y = 62, .obType = oneSlot, .toePct = fill}));
         for (size_t i = 0; i < units.size(); ++i)
             EXPECT_EQ(IsExposedToWinter(units[i]), c.exposed[i]) << "unit " << i;
     }

@@ -75,8 +75,8 @@ class SupportWorld : public SupplyWorld {
                 gSupplyGrid[x * 140 + y] = 5000;
     }
     int Hq(int level, Hex h, int hhq = 0) {
-        const int u = w.AddUnit({.name = "HQ", .nat = 1, .x = h.x, .y = h.y, .obType = hqType, .hhq = hhq,
-                                 .hq = level});
+        const int u = w.AddUnit(
+            {.name = "HQ", .nat = 1, .x = h.x, .y = h.y, .obType = hqType, .hhq = hhq, .hq = level});
         gUnits[u].sptNeed = gUnits[u].support = 0;
         return u;
     }
@@ -214,6 +214,7 @@ TEST_F(SupportWorld, LowMoraleRecoversAwayFromTheEnemy) {
         std::initializer_list<std::pair<int, int>> draws;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"rest and supply", 65, kUnitStatusReady, false, 3, {{10, 200}, {0, 55}, {0, 55}}, 32},
         {"the fatigue roll fails", 65, kUnitStatusReady, false, 3, {{0, 200}}, 31},
@@ -223,6 +224,7 @@ TEST_F(SupportWorld, LowMoraleRecoversAwayFromTheEnemy) {
         {"routed", 65, kUnitStatusReady, true, 3, {}, 30},
         {"enemy control next to it", 70, kUnitStatusReady, false, 3, {}, 30},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NoRandomRecovery();
@@ -265,7 +267,8 @@ TEST_F(SupportWorld, UnitsFarOffTheNetAreReportedIsolated) {
 // Dumps gather their damaged stock back at once; other slots shed fatigue
 // by the repair chance: (100 + 100) / 4 = 50 when every roll fails.
 TEST_F(SupportWorld, DumpsRecoverAndSlotsRest) {
-    const int dump = w.AddElemTypeAt(3020, {.name = "Supply Dump", .type = kElemCodeSupplyDump, .weapons = {}});
+    const int dump =
+        w.AddElemTypeAt(3020, {.name = "Supply Dump", .type = kElemCodeSupplyDump, .weapons = {}});
     NoRandomRecovery();
     const int u = Combat({65, 70}, 0, 0, 0);
     Unit_s& unit = gUnits[u];

@@ -13,7 +13,9 @@ namespace {
 
 class Weather : public TurnWorld {
   protected:
-    void NonRandom(bool on) { gGameState.options.words[kOptionBlockGlobal][kOptNonRandomWeather] = on ? 1 : 0; }
+    void NonRandom(bool on) {
+        gGameState.options.words[kOptionBlockGlobal][kOptNonRandomWeather] = on ? 1 : 0;
+    }
     std::array<int, 4> Zones() const {
         return {gGameState.weather[0], gGameState.weather[1], gGameState.weather[2], gGameState.weather[3]};
     }
@@ -39,6 +41,7 @@ TEST_F(Weather, FixedRollsReadTheTableByMonthAndZone) {
         int year, month, day;
         std::array<int, 4> want;
     };
+    // clang-format off
     const Case cases[] = {
         {1942, 3, 10, {kWeatherSnow, kWeatherSnow, kWeatherSnow, kWeatherSnow}},
         {1942, 4, 15, {kWeatherMud, kWeatherMud, kWeatherMud, kWeatherMud}},
@@ -51,6 +54,7 @@ TEST_F(Weather, FixedRollsReadTheTableByMonthAndZone) {
         {1942, 11, 7, {kWeatherMud, kWeatherMud, kWeatherMud, kWeatherMud}}, // early November reads October
         {1942, 11, 9, {kWeatherSnow, kWeatherSnow, kWeatherSnow, kWeatherSnow}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         w.Date(c.year, c.month, c.day);
         for (int z = 0; z < 4; ++z)
@@ -63,7 +67,8 @@ TEST_F(Weather, FixedRollsReadTheTableByMonthAndZone) {
 TEST_F(Weather, BeforeJulyFortyOneEveryZoneIsClearAndIceThaws) {
     NonRandom(false);
     w.Date(1941, 6, 29);
-    for (int z = 0; z < 4; ++z) gGameState.iceLevel[z] = uint8_t(3 + z);
+    for (int z = 0; z < 4; ++z)
+        gGameState.iceLevel[z] = uint8_t(3 + z);
     SetWeather();
     EXPECT_EQ(Zones(), (std::array<int, 4>{0, 0, 0, 0}));
     // Clear takes 3, June takes 1 more; never below 0.
@@ -149,9 +154,11 @@ TEST_F(Weather, RandomWeatherDrawsOncePerZoneAndRepeatsFromASeed) {
     const int next = EngRandom(1000);
 
     w.Date(1942, 11, 22);
-    for (int z = 0; z < 4; ++z) gGameState.snowStreak[z] = gGameState.winterMudStreak[z] = 0;
+    for (int z = 0; z < 4; ++z)
+        gGameState.snowStreak[z] = gGameState.winterMudStreak[z] = 0;
     SeedAllRandom(77);
-    for (int z = 0; z < 4; ++z) EngRandom(11); // the four draws of the zones
+    for (int z = 0; z < 4; ++z)
+        EngRandom(11); // the four draws of the zones
     EXPECT_EQ(EngRandom(1000), next);
 
     SeedAllRandom(77);
