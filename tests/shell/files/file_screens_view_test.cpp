@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input_box.h"
 #include "engine/windows.h"
 #include "platform/sys/files.h"
 #include "shell/files/file_screens.h"
@@ -23,9 +24,8 @@ namespace {
 
 // The first entry's row.
 constexpr int kFirstRowX = 60, kFirstRowY = 128;
-// The save name box: a row through its field, a point inside the field and
-// the cancel button beside it.
-constexpr int kFieldY = 395, kFieldMiddleX = 480, kCancelX = 720;
+// The save name box: a point inside its field and the cancel button beside it.
+constexpr int kFieldMiddleX = 480, kCancelX = 720;
 
 class FileScreensView : public SampleGameView_c {
   protected:
@@ -227,25 +227,22 @@ TEST_F(FileScreensView, ALongSaveNameStaysInsideItsBox) {
     SaveGameScreen();
     RunStage("wait 10\nmove 1000 10\nwait 10\n" + PointAndClick(115, 724) +
                  "\nwait 20\nshot file_save_box_empty\ntype " + std::string(60, 'W') +
-                 "\nwait 10\nshot file_save_box_long_name\n" + PointAndClick(kCancelX, kFieldY) +
+                 "\nwait 10\nshot file_save_box_long_name\nkey enter\nwait 20\n" +
                  "wait 10\nclose\nwait 5\nkey y\n",
              nullptr);
     EXPECT_EQ(script.ShotsTaken(), 2) << script.Errors();
+    // The field's last column is its frame line on the box's art.
+    const EngRect_s field = gInputBox.textRect;
+    const int frame = field.right - 1;
     ShutDown();
-    int w = 0, h = 0;
-    const std::vector<uint32_t> empty = ReadShot("file_save_box_empty", w, h);
-    ASSERT_EQ(w, 1024);
-    // The field's right frame line: the first dark column past its middle.
-    int frame = kFieldMiddleX;
-    while (frame < w && (empty[size_t(kFieldY) * size_t(w) + size_t(frame)] & 0xFFFFFF) != 0)
-        ++frame;
-    ASSERT_LT(frame, kCancelX) << "no frame line right of the field";
-    EXPECT_GT(ShotsDiffer("file_save_box_empty", "file_save_box_long_name", kFieldMiddleX, kFieldY - 8, frame,
-                          kFieldY + 8),
+    ASSERT_GT(frame, kFieldMiddleX);
+    ASSERT_LT(frame, kCancelX);
+    EXPECT_GT(ShotsDiffer("file_save_box_empty", "file_save_box_long_name", kFieldMiddleX, field.top, frame,
+                          field.bottom),
               100)
         << "the typed name shows in the field";
-    EXPECT_EQ(ShotsDiffer("file_save_box_empty", "file_save_box_long_name", frame, kFieldY - 20,
-                          kCancelX + 30, kFieldY + 20),
+    EXPECT_EQ(ShotsDiffer("file_save_box_empty", "file_save_box_long_name", frame, field.top - 10,
+                          kCancelX + 30, field.bottom + 10),
               0)
         << "the name runs onto the field's frame line at x " << frame << " or past it";
 }
