@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/media/fonts.h"
 #include "engine/gui/input.h"
@@ -41,12 +42,7 @@ inline constexpr int kPanelElementClassOrder[] = {9, 8, 3, 7, 1, 4, 6, 2, 5, 0};
 // A text cut to fit a column of the given width in the current font, ending
 // in "..." where it was cut: a long name would run over the next column.
 inline std::u16string FitPanelColumn(std::u16string text, int width) {
-    if (EngTextWidthCurrent(text.c_str()) <= width) return text;
-    while (!text.empty() && EngTextWidthCurrent((text + u"...").c_str()) > width)
-        text.pop_back();
-    while (!text.empty() && text.back() == u' ')
-        text.pop_back();
-    return text + u"...";
+    return EngFitTextWidth(std::move(text), width);
 }
 
 // The side to move when it is one of the two playing sides, else 0.

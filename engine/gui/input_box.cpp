@@ -305,9 +305,10 @@ void ClipTextTo(const EngRect_s& clip) {
 } // namespace
 
 // Text starts at the field's left edge and grows to the right: the right
-// edge is the one a long text crosses.
+// edge is the one a long text crosses. The field's last column is its frame
+// line (text starts one pixel in from the first), so the cut comes before it.
 EngRect_s EngInputBox_c::FieldClip(const EngRect_s& clip) const {
-    return EngRect_s{clip.left, clip.top, std::min(clip.right, textRect.right), clip.bottom};
+    return EngRect_s{clip.left, clip.top, std::min(clip.right, textRect.right - 1), clip.bottom};
 }
 
 void EngInputBox_c::Draw(int index, int level) {

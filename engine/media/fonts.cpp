@@ -165,6 +165,15 @@ int EngTextWidthCurrent(const char16_t* text) {
     return EngTextWidth(text, -1);
 }
 
+std::u16string EngFitTextWidth(std::u16string text, int width) {
+    if (EngTextWidthCurrent(text.c_str()) <= width) return text;
+    while (!text.empty() && EngTextWidthCurrent((text + u"...").c_str()) > width)
+        text.pop_back();
+    while (!text.empty() && text.back() == u' ')
+        text.pop_back();
+    return text + u"...";
+}
+
 int EngTextHeight(const char16_t*, int fontIndex) {
     const EngTextureFont_c* font = FontAt(fontIndex);
     return font != nullptr ? font->lineHeight : 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "engine/media/device.h"
 #include "engine/text/format.h"
@@ -76,6 +77,9 @@ EngTextureFont_c* EngCurrentFont();
 // an index out of range or without a current font.
 int EngTextWidth(const char16_t* text, int fontIndex = -1);
 int EngTextWidthCurrent(const char16_t* text);
+// The text as it fits a column of that many pixels in the current font:
+// whole when it fits, else cut (trailing spaces dropped) and ended in "...".
+std::u16string EngFitTextWidth(std::u16string text, int width);
 // The font's line height, whatever the text.
 int EngTextHeight(const char16_t* text, int fontIndex = -1);
 

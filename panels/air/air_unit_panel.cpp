@@ -46,6 +46,9 @@ namespace {
 
 constexpr int kNameLimit = 18, kBomberManeuverPenalty = 5;
 constexpr int kCandidateStep = 15;
+// The frame line between the upper left and right columns (x 300 to 302),
+// and the column of ground a text of the left column leaves before it.
+constexpr int kLeftColumnFrameX = 300, kFrameGap = 1;
 
 // The panel's rows stand one line of its values' font apart: with the
 // title font's larger step the change list would start below the screen.
@@ -116,9 +119,11 @@ void Figures(int group, const AirGroup_s& g, const Aircraft_s& a, int t) {
     // The base's name at x 180, or past the label where the font makes it wider.
     const int after = std::max(180, 100 + EngTextWidthCurrent(u"Assigned To:") + 6);
     if (g.delay < 1) {
+        // A long base name is cut before the left column's frame line.
         const Unit_s& b = UnitAt(g.base);
-        EngAddFixedText(after, row(8), u"%s %s", EngWidenField(b.name, sizeof b.name),
-                        EngWidenField(ObTypeAt(b.type).suffix, sizeof ObTypeAt(0).suffix));
+        const std::u16string base = EngWidenField(b.name, sizeof b.name) + u" " +
+                                    EngWidenField(ObTypeAt(b.type).suffix, sizeof ObTypeAt(0).suffix);
+        EngAddFixedText(after, row(8), u"%s", FitPanelColumn(base, kLeftColumnFrameX - kFrameGap - after));
     } else if (g.delay <= 2) {
         EngAddFixedText(after, row(8), u"Nat. Reserve");
     }

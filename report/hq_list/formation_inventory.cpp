@@ -47,7 +47,7 @@ constexpr int kLeftOutOfInfantry[2] = {1474, 1475};
 const char16_t* const kCategoryNames[4] = {u"INFANTRY", u"GUN", u"AFV", u"AIRCRAFT"};
 // The men, guns, armour and aircraft icons of the game art, and their places.
 constexpr int kCategoryIcons[4] = {30900, 30901, 30902, 30930};
-constexpr int kCategoryIconX[4] = {40, 115, 195, 270};
+constexpr int kCategoryIconX[4] = {40, 115, 195, 270}, kCategoryIconWidth = 32;
 
 int gInventoryRowStep = 14;
 
@@ -270,16 +270,19 @@ void BuildFormationInventoryScreen(int window) {
     const UnitReportRow_s& row = gUnitReportRows[hq >= 0 && hq < kUnitReportRows ? hq : 0];
     const int64_t totals[4] = {row.treeMen, row.treeGuns, row.treeAfvs,
                                int64_t(row.treePlanesA) + row.treePlanesB + row.treePlanesC};
-    const int xs[4] = {70, 150, 230, 300};
+    const int totalX[4] = {70, 150, 230, 300};
     for (int k = 0; k < 4; ++k) {
         const int iconX = kCategoryIconX[k];
-        EngAddImagePart(EngImageSlot(kCategoryIcons[k]), iconX, 60, iconX + 32, 76, 0xFFFFFFFFu);
+        EngAddImagePart(EngImageSlot(kCategoryIcons[k]), iconX, 60, iconX + kCategoryIconWidth, 76,
+                        0xFFFFFFFFu);
+        // The men's and planes' totals would start on their icon's right
+        // frame: they begin just past it instead.
+        const int x = std::max(totalX[k], iconX + kCategoryIconWidth + 2);
         if (k == gInventoryCategory) {
-            EngAddFixedText(xs[k], 60, u"%s", CountText(totals[k]));
+            EngAddFixedText(x, 60, u"%s", CountText(totals[k]));
             EngSetListTextColour(kReportRedColour);
         } else {
-            EngAddFixedTextButton(kIdCategory + k, OnInventoryCategory, xs[k], 60, u"%s",
-                                  CountText(totals[k]));
+            EngAddFixedTextButton(kIdCategory + k, OnInventoryCategory, x, 60, u"%s", CountText(totals[k]));
             EngSetListTextColour(kReportLinkColour);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/media/fonts.h"
 #include "engine/gui/input.h"
@@ -40,6 +41,9 @@
 namespace {
 
 constexpr uint32_t kCommandHq = 0xFFCC00FF, kAirColour = 0xFF00EEEE, kSupportColour = 0xFF11EE00;
+// The name and Nat columns of a unit row, and the ground a cut cell leaves
+// before the next column.
+constexpr int kNameX = 10, kNatX = 140, kCellGap = 3;
 constexpr int kIdMode = 20000, kIdUnitHhq = 30000, kIdUnitLoc = 40000, kIdUnitName = 50000, kIdEg = 70000,
               kIdMaxToe = 90000, kIdUnitUpgrade = 100000, kIdUnitSupport = 110000, kIdTypeGrid = 200000;
 constexpr int kIdUnitView = 100, kIdAbsolute = 104;
@@ -477,8 +481,11 @@ void CommonCells(int row, int y) {
     const std::u16string& name =
         AbbreviateUnitName(gNameAbbreviator, 20, {u.name, " ", ObTypeAt(u.type).suffix});
     const int nameId = kIdUnitName + r.unitId;
-    EngAddScrollingTextButton(nameId, OnUnitRowName, 10, y,
-                              u.x >= 1 && u.inSupply == 0 ? u"#%.20s" : u"%.20s", name);
+    // Twenty letters of a wide name reach the Nat column in the report's
+    // font: the name is cut short of it.
+    std::u16string shown = (u.x >= 1 && u.inSupply == 0 ? u"#" : u"") + name.substr(0, 20);
+    EngAddScrollingTextButton(nameId, OnUnitRowName, kNameX, y, u"%s",
+                              EngFitTextWidth(std::move(shown), kNatX - kNameX - kCellGap));
     EngSetListTextColour(NameColour(r));
     if (gUnitFilters.element == kElementKeyHiwis)
         EngSetToolTip(nameId, u"Hiwi elem %d/men %d", r.elementsReady, r.elementsDamaged);
@@ -486,9 +493,9 @@ void CommonCells(int row, int y) {
         EngSetToolTip(nameId, u"%s rdy %d/dam %d", EngWidenField(GroundElemAt(gUnitFilters.element).name, 40),
                       r.elementsReady, r.elementsDamaged);
     if (const char16_t* nat = NationCode(u.nat))
-        Cell(140, y, nat);
+        Cell(kNatX, y, nat);
     else
-        UnitNumberCell(140, y, u.nat);
+        UnitNumberCell(kNatX, y, u.nat);
 
     char16_t loc[40];
     if (gEditorMode && u.delay > 0) {

@@ -339,8 +339,8 @@ TEST_F(InputBoxTest, PromptAndTextAreDrawnInsideTheViewport) {
 
 // A text wider than the field (here 40 letters of 8 pixels in a field of
 // 256) is cut at the field's edge: its glyphs and the caret at its end are
-// drawn with the field as the viewport, never over the box's frame or the
-// buttons beside it.
+// drawn with the field short of its last column, the frame line, as the
+// viewport, never over the frame or the buttons beside it.
 TEST_F(InputBoxTest, ATextWiderThanItsFieldIsCutAtTheFieldsEdge) {
     const std::u16string wide(40, u'W');
     Type(wide);
@@ -354,7 +354,7 @@ TEST_F(InputBoxTest, ATextWiderThanItsFieldIsCutAtTheFieldsEdge) {
         if (c.kind == FakeCall_s::Viewport) viewport = c.rect;
         if (c.kind == FakeCall_s::Quad && c.corners[0].y >= 375 && c.corners[0].y < 393) {
             ++textGlyphs;
-            EXPECT_LE(viewport.right, gInputBox.textRect.right) << "glyph at " << c.corners[0].x;
+            EXPECT_LT(viewport.right, gInputBox.textRect.right) << "glyph at " << c.corners[0].x;
         }
         if (c.kind == FakeCall_s::Fill && c.rect.Width() == 3 && c.rect.top == gInputBox.textRect.top + 1) {
             EXPECT_LE(c.rect.right, gInputBox.textRect.right) << "caret at " << c.rect.left;

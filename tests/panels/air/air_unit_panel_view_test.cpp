@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/gui/screen_keys.h"
 #include "engine/gui/screens.h"
 #include "engine/gui/windows.h"
+#include "engine/media/fonts.h"
 #include "panels/air/air_group_orders.h"
 #include "panels/air/change_aircraft_screen.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
@@ -88,8 +90,7 @@ class AirPanelView : public GameSession_c {
         w.SideToMove(kSideAxis);
         gGameState.adminPoints[1] = 10;
         baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2});
-        base =
-            w.AddUnit({.name = "I. Fliegerkorps", .nat = 1, .x = 40, .y = 30, .obType = baseType, .hq = 5});
+        base = w.AddUnit({.name = "Air Base 4", .nat = 1, .x = 40, .y = 30, .obType = baseType, .hq = 5});
         gUnits[base].move = 10;
         gun = w.AddDevice({.name = "7.9mm MG 17"});
         fighter = w.AddAircraft({.name = "Bf 109F",
@@ -161,7 +162,7 @@ TEST_F(AirPanelView, TheGroupItsBaseItsTypeAndItsWeapons) {
     for (const char16_t* text : {u"I./JG 52",
                                  u"Bf 109F",
                                  u"Assigned To:",
-                                 u"I. Fliegerkorps Air Base",
+                                 u"Air Base 4 Air Base",
                                  u"Fighter",
                                  u"Nation: Germany",
                                  u"Aircraft Kills: 12",
@@ -186,10 +187,30 @@ TEST_F(AirPanelView, TheGroupItsBaseItsTypeAndItsWeapons) {
     EXPECT_FALSE(Has(t, u"Nat. Reserve"));
     EXPECT_FALSE(Has(t, u"Trained As:  FIGHTER")) << "only fighter-bomber types are trained";
     const Shown_s* label = Find(t, u"Assigned To:");
-    const Shown_s* name = Find(t, u"I. Fliegerkorps Air Base");
+    const Shown_s* name = Find(t, u"Air Base 4 Air Base");
     ASSERT_TRUE(label && name);
     EXPECT_EQ(name->y, label->y);
     EXPECT_GE(name->x - label->x, 80) << "at 180, or past a wider label";
+}
+
+// A base name too long for the left column is cut with "..." before the
+// column's frame line at x 300; the label before it stays whole.
+TEST_F(AirPanelView, ALongBaseNameEndsBeforeTheColumnsFrameLine) {
+    std::strncpy(gUnits[base].name, "Luftwaffenkommando Kurland", sizeof gUnits[base].name - 1);
+    const int g = Group("I./JG 54", fighter);
+    const Texts t = Panel(g);
+    const Shown_s* label = Find(t, u"Assigned To:");
+    ASSERT_TRUE(label != nullptr) << Dump(t);
+    const Shown_s* name = nullptr;
+    for (const Shown_s& s : t)
+        if (s.y == label->y && s.x > label->x && s.x < 300) name = &s;
+    ASSERT_TRUE(name != nullptr) << Dump(t);
+    EXPECT_TRUE(name->text.starts_with(u"Luftwaffen")) << Narrow(name->text);
+    EXPECT_TRUE(name->text.ends_with(u"...")) << Narrow(name->text);
+    EngSelectFont(2, true);
+    const int width = EngTextWidthCurrent(name->text.c_str());
+    EXPECT_GT(width, 0);
+    EXPECT_LT(name->x + width, 300) << Narrow(name->text) << " runs onto the frame line at 300";
 }
 
 TEST_F(AirPanelView, TheTextsThatDependOnTheGroupsState) {
@@ -207,7 +228,7 @@ TEST_F(AirPanelView, TheTextsThatDependOnTheGroupsState) {
              return g;
          },
          {u"Nat. Reserve"},
-         {u"RESERVE", u"I. Fliegerkorps Air Base"}},
+         {u"RESERVE", u"Air Base 4 Air Base"}},
         {"a fighter-bomber on bomber missions",
          [&] {
              const int g = Group("I./SG 1", fb);

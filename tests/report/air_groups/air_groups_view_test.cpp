@@ -155,6 +155,14 @@ TEST_F(AirGroupsReportView, TheAirGroupsHqListAndInventoryAsAPersonUsesThem) {
             for (int dx = 0; dx < 28; ++dx)
                 drawn += LayoutPixel("inv_00_men", 206 + x + dx, 34 + y) != ground;
         EXPECT_GT(drawn, 40) << "the category icon at x " << x;
+        // The icon's right frame column (x + 31) keeps its dark line: the
+        // total beside it starts past it.
+        int inked = 0;
+        for (int y = 60; y < 76; ++y) {
+            const uint32_t p = LayoutPixel("inv_00_men", 206 + x + 31, 34 + y);
+            inked += std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) >= 60;
+        }
+        EXPECT_EQ(inked, 0) << "the total beside the icon at x " << x << " runs over its frame";
     }
     // Unfold the first group and follow its first element.
     const int step = RowStep();

@@ -10,6 +10,7 @@
 // the CTest entry xvfb.CommandersReport, in a real window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,18 @@ TEST_F(CommandersReportView, TheUnitsTabAsAPersonUsesIt) {
     EXPECT_GT(ShownRows().size(), 20u);
     EXPECT_GT(RedPixels("report_00_main", 740, 30, 770, 44), 5) << "the open view's button is red";
     EXPECT_EQ(RedPixels("report_00_main", 410, 115, 440, 128), 0) << "no sorted column yet";
+    {
+        // No name reaches the Nat column at x 140: the three columns before
+        // it hold no ink of a name (a wide name of twenty letters ran into
+        // the nation's code).
+        int ink = 0;
+        for (int y = 140; y < 685; ++y)
+            for (int x = 137; x < 140; ++x) {
+                const uint32_t p = LayoutPixel("report_00_main", x, y);
+                ink += std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) > 120;
+            }
+        EXPECT_EQ(ink, 0) << "a unit name runs into the Nat column";
+    }
 
     RunStage(Click(800, 35, "report_01_current"));
     EXPECT_EQ(gUnitReportView, kViewCurrent);

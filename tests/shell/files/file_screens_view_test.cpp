@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/input_box.h"
 #include "engine/gui/windows.h"
 #include "platform/sys/files.h"
 #include "shell/files/file_screens.h"
@@ -23,6 +24,8 @@ namespace {
 
 // The first entry's row.
 constexpr int kFirstRowX = 60, kFirstRowY = 128;
+// The save name box: a point inside its field and the cancel button beside it.
+constexpr int kFieldMiddleX = 480, kCancelX = 720;
 
 class FileScreensView : public SampleGameView_c {
   protected:
@@ -213,6 +216,35 @@ TEST_F(FileScreensView, ASaveNameTypedFastKeepsEveryLetter) {
             names += f + "; ";
         return names;
     }();
+}
+
+// A save name far wider than the name box: the box shows its start, cut at
+// the field's edge, and nothing of it crosses the box's frame or its buttons.
+TEST_F(FileScreensView, ALongSaveNameStaysInsideItsBox) {
+    ASSERT_TRUE(StartUp(options));
+    StartBorderBattles();
+    ASSERT_GT(gUnitCount, 0);
+    SaveGameScreen();
+    RunStage("wait 10\nmove 1000 10\nwait 10\n" + PointAndClick(115, 724) +
+                 "\nwait 20\nshot file_save_box_empty\ntype " + std::string(60, 'W') +
+                 "\nwait 10\nshot file_save_box_long_name\nkey enter\nwait 20\n" +
+                 "wait 10\nclose\nwait 5\nkey y\n",
+             nullptr);
+    EXPECT_EQ(script.ShotsTaken(), 2) << script.Errors();
+    // The field's last column is its frame line on the box's art.
+    const EngRect_s field = gInputBox.textRect;
+    const int frame = field.right - 1;
+    ShutDown();
+    ASSERT_GT(frame, kFieldMiddleX);
+    ASSERT_LT(frame, kCancelX);
+    EXPECT_GT(ShotsDiffer("file_save_box_empty", "file_save_box_long_name", kFieldMiddleX, field.top, frame,
+                          field.bottom),
+              100)
+        << "the typed name shows in the field";
+    EXPECT_EQ(ShotsDiffer("file_save_box_empty", "file_save_box_long_name", frame, field.top - 10,
+                          kCancelX + 30, field.bottom + 10),
+              0)
+        << "the name runs onto the field's frame line at x " << frame << " or past it";
 }
 
 // The load screen's buttons under the pointer: load, the play-by-e-mail

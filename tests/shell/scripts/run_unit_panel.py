@@ -72,7 +72,10 @@ LINKS = {
 # ten, from 150 + 4t, t = 16) and below it the support level line (y 320,
 # ADD, SUB and LOCK 18 lower) and the list's title (y 360). A table that
 # reaches y 320 moves that block down to its end.
-LINE_STEP, HQ_SLOTS = 16, 10
+LINE_STEP, HQ_SLOTS, AIR_BASE = 16, 10, 5
+# An air base's panel: the foot of its value column from SUPPLY DETAILS to
+# ADD / SUB / MOVE, and its attached list from its title down.
+AIR_BASE_FOOT, AIR_BASE_LIST = (500, 538, 712, 630), (110, 358, 460, 700)
 HQ_TABLE_TOP, HQ_BLOCK_TOP = 150 + 4 * LINE_STEP, 320
 
 
@@ -189,20 +192,26 @@ def targets(game):
     builders = [u for u in on_map if u["player"] == 1 and u["hq"] == 6 and game.rail_damage(u["x"], u["y"]) >= 2]
     if not builders:
         fail("the sample holds no Axis construction HQ on damaged rail")
+    bases = [u for u in on_map if u["player"] == 1 and u["hq"] == AIR_BASE and len(at[(u["x"], u["y"])]) == 1
+             and HEX // 2 < u["x"] < 170 and 6 < u["y"] < 130]
+    if not bases:
+        fail("the sample holds no Axis air base alone in its hex")
     pair = [u for u in on_map if u["player"] == 1 and u["name"] in WORN_PAIR]
     if len(pair) != 2 or (pair[0]["x"], pair[0]["y"]) != (pair[1]["x"], pair[1]["y"]) or \
             len(at[(pair[0]["x"], pair[0]["y"])]) != 2:
         fail("the sample holds no two worn German divisions alone in one hex")
-    return corps[0], builders[0], pair
+    return corps[0], builders[0], pair, bases[0]
 
 
-def fill_script(script, work, corps, builder, pair, hq_rows):
+def fill_script(script, work, corps, builder, pair, base, hq_rows):
     hq_jump, hq_stack = points(corps["x"], corps["y"])
     rr_jump, rr_stack = points(builder["x"], builder["y"])
     mg_jump, mg_stack = points(pair[0]["x"], pair[0]["y"])
+    ab_jump, ab_stack = points(base["x"], base["y"])
     with open(script) as f:
         text = string.Template(f.read()).substitute(HQ_JUMP=hq_jump, HQ_STACK=hq_stack, RR_JUMP=rr_jump,
                                                     RR_STACK=rr_stack, MG_JUMP=mg_jump, MG_STACK=mg_stack,
+                                                    AB_JUMP=ab_jump, AB_STACK=ab_stack,
                                                     **LINKS, **hq_links(hq_rows))
     filled = os.path.join(work, os.path.basename(script))
     with open(filled, "w") as f:
@@ -263,9 +272,9 @@ def main():
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     first = Game(start)
-    corps, builder, pair = targets(first)
+    corps, builder, pair, base = targets(first)
     hq_rows = first.element_rows(corps["id"], HQ_SLOTS)
-    script = fill_script(script, work, corps, builder, pair, hq_rows)
+    script = fill_script(script, work, corps, builder, pair, base, hq_rows)
     args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "5", "--scenario", "border41", "--ai",
             "soviet", "--script", script, "--shot-dir", shots]
     r = subprocess.run(args, timeout=500, capture_output=True, text=True)
@@ -276,7 +285,7 @@ def main():
         fail("the game ended before its script did")
     names = ("unit_panel", "unit_colour", "colours_off", "unit_motorized", "unit_screen", "unit_screen_closed",
              "panel_closed", "merge_panel", "merged", "hq_panel", "hq_support", "hq_level", "hq_locked", "hq_relocated",
-             "rail_repair", "rail_repaired", "supply_detail", "supply_closed", "unit_disbanded")
+             "rail_repair", "rail_repaired", "air_base_panel", "supply_detail", "supply_closed", "unit_disbanded")
     p = load_shots(shots, names)
 
     panel = (90, 149, 710, 760)
@@ -320,6 +329,17 @@ def main():
         fail("hq_relocated.png: the map did not move with the relocation")
     if differs(p["rail_repair"], p["rail_repaired"], (824, 280, 1024, 305), 1) < 20:
         fail("rail_repaired.png: the construction HQ's rail line did not change")
+    # The air base's panel: its value column's foot (SUPPLY DETAILS, the
+    # aviation range, the commitment and ADD / SUB / MOVE below it) and its
+    # attached groups' rows each stand apart.
+    if differs(p["rail_repaired"], p["air_base_panel"], panel) < 2000:
+        fail("air_base_panel.png: no panel of the air base beside the map")
+    clash = overlapping_text(p["air_base_panel"], AIR_BASE_FOOT, 4)
+    if clash:
+        fail("air_base_panel.png: texts run into each other: %s" % clash)
+    clash = overlapping_text(p["air_base_panel"], AIR_BASE_LIST, 2)
+    if clash:
+        fail("air_base_panel.png: the attached list's texts run into each other: %s" % clash)
     if differs(p["supply_detail"], p["supply_closed"], (256, 34, 768, 734)) < 5000:
         fail("supply_detail.png: the supply detail screen did not show, or did not close")
 
