@@ -266,11 +266,14 @@ void ResolveAirAttackOnUnit(int weapon, int passes, int target, int plane, int w
     k.defense = GetHexDefenseValue(GetUnitHexX(target), GetUnitHexY(target));
     if (k.mode == kModeLow && EngRandom1(3) == 1) k.mode = kModeHigh;
 
+    // Every air attack looks through the whole unit table: the superior is
+    // asked first, as it rules out nearly every unit from its own part of
+    // the record, and the rest of the record is read only for the few left.
     const int last = std::min<int>(gUnitCount, kMaxUnits);
     for (int id = 1; id < last; ++id) {
         const Unit_s& a = gUnits[id];
-        if (id != target && a.type != 0 && a.hhq == target && a.delay < 1 && a.x < 1)
-            k.attached.push_back(id);
+        if (a.hhq != target || id == target) continue;
+        if (a.type != 0 && a.delay < 1 && a.x < 1) k.attached.push_back(id);
     }
 
     for (int pass = 0; pass < passes; ++pass) {

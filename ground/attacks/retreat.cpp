@@ -647,11 +647,13 @@ void ApplyRetreatAttrition(int unit, int) {
     WithRetreatContext([&] {
         RetreatAttritionSquads(unit);
         if (GetUnitStackWeight(unit, true, true) > 0) {
+            // The superior first: it rules out nearly every unit of the
+            // table from its own part of the record.
             const int last = std::min<int>(gUnitCount, kMaxUnits);
             for (int k = 1; k < last; ++k) {
                 const Unit_s& a = gUnits[k];
-                if (k != unit && a.type != 0 && a.hhq == unit && a.x < 1 && IsUnitOnMap(k))
-                    RetreatAttritionSquads(k);
+                if (a.hhq != unit || k == unit) continue;
+                if (a.type != 0 && a.x < 1 && IsUnitOnMap(k)) RetreatAttritionSquads(k);
             }
         }
         if (gUnits[unit].hq != kHqAirBase) return;

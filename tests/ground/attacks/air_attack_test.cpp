@@ -211,6 +211,48 @@ TEST_F(AirAttackWorld, InterdictionSlowsAUnitThatWasHit) {
     }
 }
 
+// Only a live unit held off the map under the target, with no delay, shares
+// its strikes: the target holds no elements, so a strike lands on the other
+// unit exactly when it counts, and its near miss disrupts its one slot. The
+// superior is asked before the rest of the record, so every other test must
+// still rule a unit out on its own.
+TEST_F(AirAttackWorld, OnlyUnitsHeldOffTheMapUnderTheTargetShareItsStrikes) {
+    struct Case_s {
+        const char* what;
+        bool otherSuperior, onMap, delayed, freeSlot;
+        bool shares;
+    } cases[] = {
+        {"held under the target", false, false, false, false, true},
+        {"under another HQ", true, false, false, false, false},
+        {"standing on the map", false, true, false, false, false},
+        {"not yet arrived", false, false, true, false, false},
+        {"a free record", false, false, false, true, false},
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        const int t = Target(oneSlot, kCentre);
+        for (Squad_s& s : gUnits[t].sqd)
+            s = Squad_s{};
+        const int other = Target(oneSlot, {kCentre.x + 2, kCentre.y});
+        const int a = w.AddUnit({.name = "5th", .nat = 12, .obType = oneSlot, .hhq = t, .morale = -1});
+        Unit_s& u = gUnits[a];
+        u.morale = -1;
+        if (c.otherSuperior) u.hhq = int16_t(other);
+        if (c.onMap) {
+            u.x = int16_t(kCentre.x);
+            u.y = int16_t(kCentre.y);
+        }
+        if (c.delayed) u.delay = 1;
+        if (c.freeSlot) u.type = 0;
+        const int plane = Plane(fighter);
+        ScriptUnitDraws(a, {{0, 1}, {199, 200}, {9, 10}, {100, 101}});
+        ScriptUnitDraws(t, {{0, 20}, {0, u.sqd[0].exp}, {0, 1}, {0, 1}});
+        ResolveAirAttackOnUnit(bomb, 1, t, plane, 0);
+        EXPECT_EQ(c.shares ? 1 : 0, gUnits[a].sqd[0].dis) << c.what;
+        EXPECT_EQ(0, gUnits[other].sqd[0].dis) << c.what;
+    }
+}
+
 TEST_F(AirAttackWorld, AnAttackWithoutAPlaneAlwaysHitsAndNeverSlows) {
     int hits = 0;
     for (uint32_t seed = 1; seed <= 10; ++seed) {

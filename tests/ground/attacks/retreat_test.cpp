@@ -604,3 +604,46 @@ TEST_F(RetreatBattleTest, FailedAttackLossesSpareGunFormationsAndNeedAnAttackerN
 }
 
 } // namespace
+
+namespace {
+
+// Only a live unit held off the map under the retreating unit, with no
+// delay, shares its retreat attrition: such a unit draws from its own stream,
+// any other keeps its stream where it was. The superior is asked before the
+// rest of the record, so every other test must still rule a unit out alone.
+TEST_F(RetreatTest, OnlyUnitsHeldOffTheMapUnderAUnitShareItsRetreatAttrition) {
+    struct Case_s {
+        const char* what;
+        bool otherSuperior, onMap, delayed, freeSlot;
+        bool shares;
+    } cases[] = {
+        {"held under the unit", false, false, false, false, true},
+        {"under another unit", true, false, false, false, false},
+        {"standing on the map", false, true, false, false, false},
+        {"not yet arrived", false, false, true, false, false},
+        {"a free record", false, false, false, true, false},
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        const int d = German(kCentre);
+        const int other = German({kCentre.x + 2, kCentre.y}, 0, "2nd");
+        const int a = Attached(artyType, d);
+        Unit_s& u = gUnits[a];
+        for (Squad_s& s : u.sqd)
+            if (s.u > 0) s.fat = 90;
+        if (c.otherSuperior) u.hhq = int16_t(other);
+        if (c.onMap) {
+            u.x = int16_t(kCentre.x + 4);
+            u.y = int16_t(kCentre.y);
+        }
+        if (c.delayed) u.delay = 1;
+        if (c.freeSlot) u.type = 0;
+        const TevUnitRandoms_c* stream = FindRandomStream(kUnitRandomStream);
+        ASSERT_TRUE(stream != nullptr);
+        const int before = stream->RowPosition(a);
+        ApplyRetreatAttrition(d);
+        EXPECT_EQ(c.shares, stream->RowPosition(a) != before) << c.what;
+    }
+}
+
+} // namespace
