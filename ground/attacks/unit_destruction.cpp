@@ -12,6 +12,7 @@
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/unit_services.h"
+#include "ground/attacks/forced_moves.h"
 #include "ground/battle/battle_books.h"
 #include "ground/attacks/cut_off.h"
 #include "ground/attacks/displacement.h"
@@ -251,6 +252,7 @@ void DestroyUnitSquads(int unit, bool inSupply, bool cutOff, bool secondTest, in
 
 void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
     if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
+    NoteForcedMove(unit);
     Unit_s& u = gUnits[unit];
     const int owner = u.player;
     const int captor = GetOtherSide(owner);
