@@ -15,10 +15,6 @@
 
 namespace {
 
-// The line's points the table holds; a longer line is a fault of its
-// appender.
-constexpr int kAiTurnMaxFrontPoints = 20000;
-
 bool StandsOnMapHex(const Unit_s& u) {
     return u.type != 0 && u.x > 0;
 }
@@ -123,8 +119,8 @@ void CheckCounts(ProblemList_c& p) {
             p.Add("side %d has negative admin points (%d)", side, int(gs.adminPoints[side]));
     if (gUnitCount < 0 || gUnitCount > kMaxUnits)
         p.Add("the unit count %d lies outside 0..%d", int(gUnitCount), kMaxUnits);
-    if (gRearPointEnd < 0 || gRearPointEnd > kAiTurnMaxFrontPoints)
-        p.Add("the line holds %d points (at most %d)", int(gRearPointEnd), kAiTurnMaxFrontPoints);
+    if (gRearPointEnd < 0 || gRearPointEnd > kMaxFrontPoints)
+        p.Add("the line holds %d points (at most %d)", int(gRearPointEnd), kMaxFrontPoints);
 }
 
 void CheckClosingState(ProblemList_c& p) {
