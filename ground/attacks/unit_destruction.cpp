@@ -17,6 +17,7 @@
 #include "ground/attacks/cut_off.h"
 #include "ground/attacks/displacement.h"
 #include "ground/zoc/zone_control.h"
+#include "state/hooks/unit_hooks.h"
 #include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
@@ -253,6 +254,7 @@ void DestroyUnitSquads(int unit, bool inSupply, bool cutOff, bool secondTest, in
 void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
     if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
     NoteForcedMove(unit);
+    NoteUnitLeavesPlay(unit);
     Unit_s& u = gUnits[unit];
     const int owner = u.player;
     const int captor = GetOtherSide(owner);
