@@ -32,7 +32,7 @@ void CheckPlacedUnits(ProblemList_c& p) {
                   GetOtherSide(u.player));
         // A unit at x 0 stands with its superior, off the map; one that has
         // arrived and would fight there is lost to its side.
-        if (u.x == 0 && u.y == 0 && u.delay == 0 && !IsSupportUnit(id))
+        if (u.x == 0 && u.y == 0 && IsObTypeId(u.type) && u.delay == 0 && !IsSupportUnit(id))
             p.Add("unit %d (formation type %d) has arrived but stands at 0,0", id, int(u.type));
     }
 }
