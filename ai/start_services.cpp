@@ -1,6 +1,7 @@
 #include "ai/start_services.h"
 
 #include <cstring>
+#include "ai/values/ai_unit_refs.h"
 #include "ai/values/force_values.h"
 #include "ai/front/ai_progress.h"
 #include "ai/orders/ai_orders.h"
@@ -11,6 +12,7 @@
 #include "ai/command/slot_plans.h"
 #include "ai/orders/hq_support.h"
 #include "state/hooks/start_hooks.h"
+#include "state/hooks/unit_hooks.h"
 #include "state/records/game_tables.h"
 
 void MarkSideAirGroups(int side) {
@@ -32,6 +34,7 @@ void InstallAiStartServices() {
     gGameServices.markSideAirGroups = MarkSideAirGroups;
     gGameServices.updateAiSlotObjectives = UpdateSlotObjectivesAtStart;
     gGameServices.clearHqTallies = ClearHqTallies;
+    gUnitLeavesPlayHook = ForgetAiUnitRefs;
 }
 
 void ResetAiState() {

@@ -454,7 +454,7 @@ void AssignLuftflotten() {
         else if (PlacementNamed(i, "Luftflotte 4"))
             n = IsDateBefore(1942, 4, 1) ? 14 : 20;
         if (n == 0) continue;
-        const int slotHq = gGameState.aiHqSlots[kSideAxis][n];
+        const int slotHq = AiSlotHq(kSideAxis, n);
         if (!IsPlacementUnit(slotHq)) continue;
         AttachUnitToHq(i, slotHq, true);
         gUnits[i].front = int16_t(n);

@@ -1,5 +1,6 @@
 #include "ai/front/ai_progress.h"
 
+#include "ai/values/ai_turn_counters.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_tables.h"
@@ -9,6 +10,9 @@ AiProgressShownHook gAiProgressShownHook = nullptr;
 
 void ShowAiProgress(int step) {
     gGameState.aiProgressStep = step;
+    // The shell's part pumps the window (a pump of its own, not one asked
+    // through PumpWhileProcessing).
+    ++gAiTurnCounters.pumps;
     if (gAiProgressShownHook != nullptr) gAiProgressShownHook();
 }
 

@@ -352,7 +352,7 @@ int NearestAiSlotHq(int x, int y) {
     if (side != kSideAxis && side != kSideSoviet) return 0;
     int best = 0, lowest = kFar;
     for (int slot = 1; slot < 30; ++slot) {
-        const int hq = gs.aiHqSlots[side][slot];
+        const int hq = AiSlotHq(side, slot);
         if (!IsUnit(hq) || !IsUnitOnMap(hq)) continue;
         int d = HexDistance(x, y, gs.aiSlotFrontX[side][slot], gs.aiSlotFrontY[side][slot]);
         if (side == kSideAxis) {
@@ -369,7 +369,7 @@ int NearestAiSlotHq(int x, int y) {
 
 int GetFrontHqForHex(int x, int y) {
     const int front = FindFrontNumberForHex(x, y);
-    return front >= 0 && front < 30 ? gGameState.aiHqSlots[kSideSoviet][front] : 0;
+    return AiSlotHq(kSideSoviet, front);
 }
 
 int GetNearestLocationSlot(int side, int x, int y) {
@@ -390,7 +390,7 @@ int FindNearestSideSlotHq(int x, int y, int side) {
     int best = 0, nearest = kFar;
     for (int slot = 0; slot <= 18; ++slot) {
         const int d = HexDistance(gs.aiSlotFrontX[side][slot], gs.aiSlotFrontY[side][slot], x, y);
-        if (d < nearest) nearest = d, best = gs.aiHqSlots[side][slot];
+        if (d < nearest) nearest = d, best = AiSlotHq(side, slot);
     }
     return best;
 }
@@ -422,7 +422,7 @@ int FindSectorHqNearHex(int x, int y, int side) {
 int ChooseArmyForHex(int x, int y) {
     if (!IsDateBefore(1941, 9, 1)) {
         const int n = FindArmyNumberForHex(x, y);
-        const int army = n >= 1 && n < 30 ? gGameState.aiHqSlots[kSideAxis][n] : 0;
+        const int army = AiSlotHq(kSideAxis, n);
         if (army > 0) {
             const char* group = nullptr;
             if (n >= 1 && n <= 3)
@@ -455,7 +455,7 @@ void AttachSovietArmiesToFronts() {
         if (a.hq != kHqArmy || a.player != kSideSoviet || !IsUnitOnMap(i) || gGameState.unitStatus[i] == 2)
             continue;
         const int slot = GetNearestLocationSlot(kSideSoviet, GetUnitHexX(i), GetUnitHexY(i));
-        TryAttachUnitToHq(i, gGameState.aiHqSlots[kSideSoviet][slot]);
+        TryAttachUnitToHq(i, AiSlotHq(kSideSoviet, slot));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ai/values/force_values.h"
 #include "ai/values/map_regions.h"
 #include "ai/values/ai_tables.h"
+#include "ai/values/ai_unit_scan.h"
 #include "ground/attacks/battle_predicates.h"
 #include "ground/routes/enemy_pressure.h"
 #include "ground/routes/route_search.h"
@@ -89,7 +90,7 @@ template <class Test> int CountNeighbours(int x, int y, Test weight) {
 
 // A unit id naming a live unit of the side.
 bool IsLiveSideUnit(int id, int side) {
-    return IsUnitId(id) && gUnits[id].type > 0 && gUnits[id].player == side;
+    return IsLiveUnitOfSide(id, side);
 }
 
 FrontPoint_s& PointRef(int index) {

@@ -6,6 +6,7 @@
 #include "ai/orders/command_chain.h"
 #include "ai/values/map_regions.h"
 #include "ai/values/ai_tables.h"
+#include "ai/values/ai_turn_counters.h"
 #include "ground/battle/hex_strength.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
@@ -219,6 +220,7 @@ void BuildStrengthMapPlain(int side, int, int slot) {
 }
 
 void BuildStrengthMap(int side, int, int slot) {
+    ++gAiTurnCounters.strengthMapBuilds;
     std::memset(gStrengthMap, 0, sizeof gStrengthMap);
     const int enemy = GetOtherSide(side);
     const int slotHq = slot >= 1 ? AiSlotHq(side, slot) : -1;

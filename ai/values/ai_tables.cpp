@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ai/values/ai_unit_scan.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_tables.h"
 
@@ -55,7 +56,9 @@ bool IsSlotOf(int side, int slot) {
 } // namespace
 
 int AiSlotHq(int side, int slot) {
-    return IsSlotOf(side, slot) ? gGameState.aiHqSlots[side][slot] : 0;
+    if (!IsSlotOf(side, slot)) return 0;
+    const int hq = gGameState.aiHqSlots[side][slot];
+    return IsLiveUnitOfSide(hq, side) ? hq : 0;
 }
 
 int16_t* AiSlotObjectives(int side, int slot) {

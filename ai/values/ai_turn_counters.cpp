@@ -2,6 +2,11 @@
 
 #include <cstdio>
 
+#include "ground/attacks/land_attack.h"
+#include "ground/move/move_execution.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/records/unit_hex_index.h"
+
 AiTurnCounters_s gAiTurnCounters{};
 
 void ResetAiTurnCounters() {
@@ -20,4 +25,17 @@ std::string FormatAiTurnCounters() {
                   static_cast<long long>(c.placements), static_cast<long long>(c.indexRebuilds),
                   static_cast<long long>(c.pumps), static_cast<long long>(c.watchdogHits));
     return line;
+}
+
+AiLowerCounts_s TakeAiLowerCounts() {
+    return {LandBattlesFought(), UnitPlacements(), UnitHexIndexRebuilds(), ProcessingPumps()};
+}
+
+void AddAiLowerCounts(const AiLowerCounts_s& before) {
+    const AiLowerCounts_s now = TakeAiLowerCounts();
+    AiTurnCounters_s& c = gAiTurnCounters;
+    c.battles += now.battles - before.battles;
+    c.placements += now.placements - before.placements;
+    c.indexRebuilds += now.indexRebuilds - before.indexRebuilds;
+    c.pumps += now.pumps - before.pumps;
 }

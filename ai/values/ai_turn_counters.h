@@ -22,5 +22,15 @@ struct AiTurnCounters_s {
 extern AiTurnCounters_s gAiTurnCounters;
 
 void ResetAiTurnCounters();
+
+// The battles, placements, index rebuilds and window pumps are counted by
+// the layers that do them (the computer's own counters could not be reached
+// from there): taken before a computer turn, their growth over the turn is
+// added to its counters after it.
+struct AiLowerCounts_s {
+    int64_t battles, placements, indexRebuilds, pumps;
+};
+AiLowerCounts_s TakeAiLowerCounts();
+void AddAiLowerCounts(const AiLowerCounts_s& before);
 // One line, "name=value" pairs in the order of the struct.
 std::string FormatAiTurnCounters();

@@ -18,3 +18,8 @@ inline int AiUnitEnd() {
 inline bool IsLiveAiUnit(int id) {
     return id > 0 && IsUnitId(id) && gUnits[id].type > 0;
 }
+// The one test of every unit id the computer opponent keeps (the line's
+// sector HQs and holders, the slots' HQs, the focal unit): a record in use,
+// of the side, neither marked to be erased nor out of play. A kept id that
+// fails it counts as none.
+bool IsLiveUnitOfSide(int id, int side);

@@ -123,8 +123,17 @@ bool CanReactivateUnit(int unit, bool free) {
            FullMovementLeft(u) && StandsOnMap(unit);
 }
 
+namespace {
+uint32_t gReactivations[kMaxUnits];
+} // namespace
+
+uint32_t UnitReactivationCount(int unit) {
+    return IsUnitId(unit) ? gReactivations[unit] : 0;
+}
+
 void ReactivateUnit(int unit) {
     if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
+    ++gReactivations[unit];
     Unit_s& u = gUnits[unit];
     gGameState.unitStatus[unit] = kUnitStatusReady;
     RecomputeUnitNeeds(unit, false);

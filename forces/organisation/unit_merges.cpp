@@ -16,6 +16,7 @@
 #include "ground/battle/battle_result.h"
 #include "ground/attacks/displacement.h"
 #include "ground/zoc/zone_control.h"
+#include "state/hooks/unit_hooks.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -41,6 +42,7 @@ void ClearCombatValues(Unit_s& u) {
 
 // A unit that leaves play: its record, report record and per-unit entries.
 void FreeUnitSlot(int unit) {
+    NoteUnitLeavesPlay(unit);
     gUnits[unit] = Unit_s{};
     NoteUnitPositionChange();
     gUnitAux[unit] = UnitAux_s{};

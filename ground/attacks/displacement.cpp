@@ -7,6 +7,7 @@
 #include "ai/values/enemy_distance.h"
 #include "air/groups/plane_records.h"
 #include "air/detection.h"
+#include "ground/attacks/forced_moves.h"
 #include "ground/zoc/zone_control.h"
 #include "state/hooks/query_hooks.h"
 #include "engine/core/random.h"
@@ -548,6 +549,7 @@ void SetPlainFallbackSearch(bool plain) {
 
 void DisplaceUnit(int unit) {
     if (!IsUnitId(unit) || gUnits[unit].type == 0 || gEditorMode) return;
+    NoteForcedMove(unit);
     Unit_s& u = gUnits[unit];
     u.loaded = 0;
     if (GetUnitObType(unit) == kObTypeFort) {

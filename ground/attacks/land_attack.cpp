@@ -201,12 +201,21 @@ void RecordScriptAttack(int x, int y) {
     ++gScriptRecCount;
 }
 
+namespace {
+int64_t gLandBattlesFought = 0;
+} // namespace
+
+int64_t LandBattlesFought() {
+    return gLandBattlesFought;
+}
+
 void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     GameState_s& gs = gGameState;
     if (!HasEligibleAttacker(x, y) || gs.turn >= gs.lastTurn) {
         EndAttack();
         return;
     }
+    ++gLandBattlesFought;
     const int location = GetLocationAtHex(x, y);
     gs.lossContext = kLossContextCombat;
     ClearBattleLossCounters();

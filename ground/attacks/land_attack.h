@@ -18,6 +18,9 @@ extern int32_t gBattleDefenderSide;
 
 // Resolves one attack on (x, y); defenderSide may be 0 (then derived).
 void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y);
+// The attacks resolved since start-up (those with an eligible attacker
+// before the last turn), for the counts of a headless run.
+int64_t LandBattlesFought();
 // Prunes the attacker list's flags; true when any entry may attack.
 bool HasEligibleAttacker(int x, int y);
 // Appends the recorded opening attack (turn 1 or less, while room is left).

@@ -9,6 +9,7 @@
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"
+#include "ground/attacks/forced_moves.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_result.h"
 #include "ground/battle/battle_support.h"
@@ -288,6 +289,7 @@ int RateRetreatHex(int unit, int x, int y, int dir) {
 
 int RetreatDefendingUnit(int unit, bool mayDestroy, int ratio) {
     if (!IsUnitId(unit)) return 0;
+    NoteForcedMove(unit);
     std::memset(gRetreatVisited, 0, sizeof gRetreatVisited);
     const int bx = gGameState.defenders.x, by = gGameState.defenders.y;
     for (int again = 0; again < kWorkGridColumns * kWorkGridRows; ++again) {

@@ -12,10 +12,12 @@
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/unit_services.h"
+#include "ground/attacks/forced_moves.h"
 #include "ground/battle/battle_books.h"
 #include "ground/attacks/cut_off.h"
 #include "ground/attacks/displacement.h"
 #include "ground/zoc/zone_control.h"
+#include "state/hooks/unit_hooks.h"
 #include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
@@ -251,6 +253,8 @@ void DestroyUnitSquads(int unit, bool inSupply, bool cutOff, bool secondTest, in
 
 void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
     if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
+    NoteForcedMove(unit);
+    NoteUnitLeavesPlay(unit);
     Unit_s& u = gUnits[unit];
     const int owner = u.player;
     const int captor = GetOtherSide(owner);

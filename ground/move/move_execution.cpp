@@ -408,9 +408,18 @@ bool ExecuteSelectedStackMove() {
     return true;
 }
 
+namespace {
+int64_t gUnitPlacements = 0;
+} // namespace
+
+int64_t UnitPlacements() {
+    return gUnitPlacements;
+}
+
 void PlaceUnitInHex(int unit, int x, int y, bool asMove) {
     if (!IsUnitId(unit)) return;
     if (!gEditorMode && !CanUnitEnterHex(unit, x, y)) return;
+    ++gUnitPlacements;
     if (unit >= gUnitCount) gUnitCount = unit + 1;
     Unit_s& u = gUnits[unit];
     if (asMove) {

@@ -36,6 +36,9 @@ bool MoveUnitOneStep(int unit);
 // Puts the unit on the hex; with asMove makes the hex its destination and
 // queues it for moving instead.
 void PlaceUnitInHex(int unit, int x, int y, bool asMove);
+// The units placed by PlaceUnitInHex since start-up, for the counts of a
+// headless run.
+int64_t UnitPlacements();
 // The editor's move orders: a hex holding at most two units takes the unit.
 void PlaceUnitIfRoom(int unit, int x, int y);
 // Undoes the last move, or shows "May not undo last move". True when undone.

@@ -17,8 +17,17 @@ UiScreenShownHook gScreenShownHook = nullptr;
 UiMapLineHook gMapLineHook = nullptr;
 UiVolumeHook gSetVolumeHook = nullptr;
 
+namespace {
+int64_t gProcessingPumps = 0;
+} // namespace
+
 void PumpWhileProcessing(int flag) {
+    ++gProcessingPumps;
     if (gPumpHook) gPumpHook(flag);
+}
+
+int64_t ProcessingPumps() {
+    return gProcessingPumps;
 }
 
 void WaitHundredths(int hundredths) {

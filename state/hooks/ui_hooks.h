@@ -17,6 +17,10 @@
 using UiPumpHook = void (*)(int flag);
 extern UiPumpHook gPumpHook;
 
+// The pumps asked for since start-up (whether a shell answers them or not),
+// for the counts of a headless run.
+int64_t ProcessingPumps();
+
 // Waits n hundredths of a second (the shell pumps while it waits).
 using UiWaitHook = void (*)(int hundredths);
 extern UiWaitHook gWaitHundredthsHook;

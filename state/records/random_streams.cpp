@@ -269,3 +269,17 @@ bool ReadRandomStreamChunk(const uint8_t* buffer, size_t bufferLen, uint32_t dat
     uint32_t offset = dataOffset;
     return stream->Load(buffer, bufferLen, &offset, header.stride);
 }
+
+RandomState_s TakeRandomState() {
+    RandomState_s state;
+    state.plain = EngRandomState();
+    for (const auto& [key, entry] : gRandomStreams)
+        if (entry.stream) state.streams.emplace(key, *entry.stream);
+    return state;
+}
+
+void PutRandomState(const RandomState_s& state) {
+    EngSeedRandom(state.plain);
+    for (const auto& [key, stream] : state.streams)
+        if (TevUnitRandoms_c* held = FindRandomStream(key)) *held = stream;
+}

@@ -157,6 +157,20 @@ void ResetRandomStreams();
 // The stream of a key, or null (never creates one).
 TevUnitRandoms_c* FindRandomStream(int key);
 
+// Every generator's state at once: the engine's plain generator and a copy
+// of each present stream (its rows, their positions and its generator). A
+// save keeps only the rows; a test puts the whole state of a continued game
+// into a reloaded one, so that both draw the same numbers from there on.
+struct RandomState_s {
+    uint32_t plain = 1;
+    std::map<int, TevUnitRandoms_c> streams;
+};
+RandomState_s TakeRandomState();
+// Streams of the state that the game does not hold are left out; the
+// game's streams keep their identity (the draw accessors' kept pointers
+// stay good).
+void PutRandomState(const RandomState_s& state);
+
 // Test seam: with fixed set, ResetRandomStreams seeds stream k with seed + k
 // instead of the clock. SeedAllRandom seeds every generator at once: the
 // engine's plain generator and the three streams (which it resets).

@@ -16,7 +16,10 @@ int32_t gRebuiltUnitCount = 0;
 bool gPlainIndex = false;
 int64_t gIndexMovesInPlace = 0;
 
+int64_t gIndexRebuilds = 0;
+
 void NoteRebuilt() {
+    ++gIndexRebuilds;
     gRebuiltAtChains = gHexChainChanges;
     gRebuiltAtPositions = gUnitPositionChanges;
     gRebuiltUnitCount = gUnitCount;
@@ -131,4 +134,8 @@ void MoveUnitInStandingIndex(int unit, int fromX, int fromY) {
     }
     ++gIndexMovesInPlace;
     NoteRebuilt();
+}
+
+int64_t UnitHexIndexRebuilds() {
+    return gIndexRebuilds;
 }

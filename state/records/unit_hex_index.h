@@ -18,6 +18,9 @@ constexpr int kWorkGridRows = 140;
 // chain (so a chain lists its units from the highest id down). Units not yet
 // arrived are taken off the map. Sets gUnitCount.
 void RebuildUnitHexIndex();
+// The rebuilds since start-up, whole or counted as whole (a standing index
+// taken as rebuilt, a unit moved in place), for the counts of a headless run.
+int64_t UnitHexIndexRebuilds();
 // Goes up with every change of what a whole rebuild reads or rewrites of a
 // unit, other than a rewrite of a chain (that moves gHexChainChanges): where
 // it stands (x, y), whether it takes part (type, arrival delay), its counter

@@ -1,11 +1,15 @@
-// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N] [--check] [--auto-air]
-// [--stats FILE.csv] [--autosave] [--logs]:
+// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N] [--check] [--ai SIDES]
+// [--auto-air] [--stats FILE.csv] [--autosave] [--logs]:
 // loads a saved game and plays N full turns headless. Each side ends its turn as the
 // game sets it: a computer side through its computer turn, a human side
 // without orders. The logistics phases run and write their log files as in
 // the game; the game is saved to OUT once the N turns are played (or the
 // game has ended). With --check the game's invariants are checked after
-// every side turn and the first broken ones end the run. With --stats the
+// every side turn and the first broken ones end the run; the computer turns
+// are checked as well, right after each one (CheckAiTurnInvariants), with
+// the turn's counters printed, and the digest of the saved game is printed
+// after every side turn. --ai sets which sides the computer plays in the
+// loaded game before the first turn. With --stats the
 // campaign's figures are taken for the side to move when the game is loaded
 // and at the start of every side turn, and written as CSV beside the save.
 // A save that check refuses is not played, nor a locked play-by-e-mail
@@ -21,15 +25,18 @@
 #include <string>
 #include <vector>
 
+#include "ai/values/ai_turn_counters.h"
 #include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "state/files/block_store.h"
+#include "state/files/state_digest.h"
 #include "state/game/save_load.h"
 #include "state/messages/game_logs.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
+#include "state/settings/game_options.h"
 #include "tools/commands/auto_air.h"
 #include "tools/commands/campaign_stats.h"
 #include "tools/commands/game_session.h"
@@ -55,8 +62,39 @@ void PrintSideTurn(double seconds) {
     std::printf(" %.2fs\n", seconds);
 }
 
+// The checked run's findings after each computer turn: printed at once
+// (before the logistics phase runs), the first broken turn kept to end the
+// run after its side turn.
+struct AiTurnChecks_s {
+    int brokenSide = 0, brokenTurn = 0;
+};
+AiTurnChecks_s gAiTurnChecks;
+
+void ReportAiTurn(int side, const std::vector<std::string>& problems) {
+    const GameState_s& gs = gGameState;
+    std::printf("computer turn %d %s: %s\n", int(gs.turn), SideName(side),
+                problems.empty() ? "invariants hold" : "invariants broken");
+    for (const std::string& line : problems)
+        std::printf("  %s\n", line.c_str());
+    std::printf("  counters %s\n", FormatAiTurnCounters().c_str());
+    if (!problems.empty() && gAiTurnChecks.brokenSide == 0) {
+        gAiTurnChecks.brokenSide = side;
+        gAiTurnChecks.brokenTurn = gs.turn;
+    }
+}
+
+struct InstallAiTurnReport_s {
+    explicit InstallAiTurnReport_s(bool on) {
+        gAiTurnChecks = AiTurnChecks_s{};
+        if (on) gAiTurnCheckReport = ReportAiTurn;
+    }
+    ~InstallAiTurnReport_s() { gAiTurnCheckReport = nullptr; }
+    InstallAiTurnReport_s(const InstallAiTurnReport_s&) = delete;
+    InstallAiTurnReport_s& operator=(const InstallAiTurnReport_s&) = delete;
+};
+
 struct Options_s {
-    std::string dir, save, out, stats;
+    std::string dir, save, out, stats, ai;
     int turns = 0;
     uint32_t seed = 0;
     bool seedGiven = false;
@@ -97,8 +135,12 @@ int Run(const Options_s& o) {
         return ToolFail("play: %s", error.c_str());
     const RunLogs_s logs(o.logs);
 
+    ComputerSides_e computerSides{};
+    if (!o.ai.empty() && !ParseComputerSides(o.ai.c_str(), &computerSides))
+        return ToolFail("play: --ai takes both, axis, soviet or none, not '%s'", o.ai.c_str());
     if (!ToolLoadGameToChange(o.save, error)) return ToolFail("play: %s", error.c_str());
     GameState_s& gs = gGameState;
+    if (!o.ai.empty()) SetComputerSides(computerSides);
     // Full turns: the side to move, then the other.
     if (!ToolUnlockSides({gs.playerSide, GetOtherSide(gs.playerSide)}, o.passwordStdin, error))
         return ToolFail("play: %s", error.c_str());
@@ -126,6 +168,7 @@ int Run(const Options_s& o) {
     // A turn autosave that fails is shown by the game as a pop-up and the
     // game goes on; here nobody would see it, so the run stops with it.
     const uint32_t autoSaveFailures = gAutoSaveFailures;
+    const InstallAiTurnReport_s aiTurnReport(o.check);
     HeadlessPlay_s play;
     play.wantedSideTurns = 2 * turns;
     int64_t started = SysNowMs();
@@ -154,6 +197,10 @@ int Run(const Options_s& o) {
         started = now;
         if (wantStats && sideOk) stats.rows.push_back(recorder.Take(gs.playerSide, gs.turn));
         if (o.check) {
+            if (gAiTurnChecks.brokenSide != 0)
+                return ToolFail("play: the computer turn of turn %d, side %d, broke the game's invariants",
+                                gAiTurnChecks.brokenTurn, gAiTurnChecks.brokenSide);
+            std::printf("state %016llx\n", static_cast<unsigned long long>(DigestSavedGame()));
             const std::vector<std::string> problems = CheckGameInvariants();
             for (const std::string& line : problems)
                 std::printf("%s\n", line.c_str());
@@ -197,7 +244,14 @@ ToolRun ToolDefinePlay(CLI::App& app) {
     ToolAddPasswordOption(app, o->passwordStdin, "the side to move first, then the other");
     app.add_flag("--check", o->check,
                  "check the game's invariants (as the check command does) after every side turn and stop at "
-                 "the first broken ones");
+                 "the first broken ones; check each computer turn as soon as it ends (no unit of the other "
+                 "side moved but by a battle, stacks, chains, owners, superiors, counts and the closing "
+                 "state) and print its counters; print the digest of the saved game (\"state\" and 16 hex "
+                 "digits) after every side turn");
+    app.add_option("--ai", o->ai,
+                   "which sides the computer plays from the loaded game on: both, axis, soviet or none "
+                   "(default: as the save has it)")
+        ->type_name("SIDES");
     app.add_option(
            "--stats", o->stats,
            "write the campaign's figures as CSV (relative to the working folder): one row per side per "

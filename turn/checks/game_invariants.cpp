@@ -1,7 +1,6 @@
 #include "turn/checks/game_invariants.h"
 
 #include <array>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -11,34 +10,11 @@
 #include "state/queries/unit_categories.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "turn/checks/problem_list.h"
 
 namespace {
 
-class Problems_c {
-  public:
-    explicit Problems_c(int limit) : limit_(limit < 1 ? 1 : limit) {}
-
-    void Add(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-        ++found_;
-        if (int(lines_.size()) >= limit_) return;
-        char line[256];
-        va_list args;
-        va_start(args, fmt);
-        std::vsnprintf(line, sizeof line, fmt, args);
-        va_end(args);
-        lines_.emplace_back(line);
-    }
-    std::vector<std::string> Finish() {
-        if (found_ > int64_t(lines_.size()))
-            lines_.push_back("... and " + std::to_string(found_ - int64_t(lines_.size())) + " more");
-        return std::move(lines_);
-    }
-
-  private:
-    int limit_;
-    int64_t found_ = 0;
-    std::vector<std::string> lines_;
-};
+using Problems_c = ProblemList_c;
 
 bool OnMap(const Unit_s& u) {
     return u.type != 0 && u.x > 0;
@@ -252,5 +228,11 @@ std::vector<std::string> CheckGameInvariants(int maxProblems) {
     CheckPlanesAndGroups(p);
     CheckPilotLinks(p);
     CheckMissionFlights(p);
+    return p.Finish();
+}
+
+std::vector<std::string> CheckHexChainInvariants(int maxProblems) {
+    Problems_c p(maxProblems);
+    CheckHexChains(p);
     return p.Finish();
 }

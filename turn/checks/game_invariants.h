@@ -25,3 +25,7 @@ inline constexpr int kHexStackLimit = 3;
 //  - no plane flies and no flight record is in use: the check runs between
 //    phases, when every mission has landed.
 std::vector<std::string> CheckGameInvariants(int maxProblems = 100);
+
+// The hex-chain part of the check above alone: the stacking limit, no hex of
+// both sides, and chains that agree with the unit positions.
+std::vector<std::string> CheckHexChainInvariants(int maxProblems = 100);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ai/drivers/ai_turns.h"
+#include "ai/values/ai_turn_counters.h"
 #include "engine/files/data_path.h"
 #include "platform/sys/clock.h"
 #include "state/game/date_advance.h"
@@ -16,6 +17,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
+#include "turn/checks/ai_turn_invariants.h"
 #include "turn/flow/turn_screens.h"
 #include "turn/flow/victory.h"
 #include "turn/logistics/event_log_files.h"
@@ -27,6 +29,7 @@
 #include "turn/surrender/nation_surrender.h"
 
 bool gTurnAutoSaves = true;
+AiTurnCheckReport gAiTurnCheckReport = nullptr;
 
 namespace {
 
@@ -59,6 +62,23 @@ void RebuildMapAndBar() {
     TurnScreen(TurnScreen_e::RebuildScreen, kScreenCommandBar);
     TurnScreen(TurnScreen_e::RebuildScreen, kScreenMap);
     TurnScreen(TurnScreen_e::MarkMapRepaint);
+}
+
+// The side's computer turn, checked when a check is asked for: the snapshot
+// of the other side is taken just before the driver.
+void RunComputerTurn(int side, void (*driver)()) {
+    // The counters tell what this turn did (the driver resets them as well).
+    ResetAiTurnCounters();
+    const AiLowerCounts_s counts = TakeAiLowerCounts();
+    if (gAiTurnCheckReport == nullptr) {
+        driver();
+        AddAiLowerCounts(counts);
+        return;
+    }
+    const AiTurnSnapshot_s before = TakeAiTurnSnapshot(side);
+    driver();
+    AddAiLowerCounts(counts);
+    gAiTurnCheckReport(side, CheckAiTurnInvariants(before));
 }
 
 } // namespace
@@ -121,8 +141,8 @@ void ProcessEndOfTurn() {
 
     const int moved = gs.playerSide;
     if (gs.turn < gs.lastTurn) {
-        if (moved == 1 && IsSideComputerControlled(1)) RunAxisAiTurn();
-        if (moved == 2 && IsSideComputerControlled(2)) RunSovietAiTurn();
+        if (moved == 1 && IsSideComputerControlled(1)) RunComputerTurn(1, RunAxisAiTurn);
+        if (moved == 2 && IsSideComputerControlled(2)) RunComputerTurn(2, RunSovietAiTurn);
     } else {
         AddVictoryControlPoints();
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The turn-flow state machine (GameState_s::turnState), stepped once per
 // pass of the main loop:
@@ -19,6 +20,14 @@
 // clear it unless asked for autosaves: theirs would replace the player's own
 // files of the same turn, date and side in the data folder's save folder.
 extern bool gTurnAutoSaves;
+
+// Asked for by the tests and the tool's checked runs: called after every
+// computer turn, right after the driver returns and before anything else of
+// the end of turn runs (the logistics phase's clean-up would hide a fault),
+// with the side that moved and the broken invariants of the turn
+// (CheckAiTurnInvariants, empty when all hold). Null: no check is made.
+using AiTurnCheckReport = void (*)(int side, const std::vector<std::string>& problems);
+extern AiTurnCheckReport gAiTurnCheckReport;
 
 // One step by the current state.
 void RunTurnFlow();

@@ -20,6 +20,7 @@
 #include "ground/attacks/displacement.h"
 #include "ground/move/move_execution.h"
 #include "ground/zoc/zone_control.h"
+#include "state/hooks/unit_hooks.h"
 #include "state/records/random_streams.h"
 #include "state/game/loss_counters.h"
 #include "state/messages/event_messages.h"
@@ -195,6 +196,7 @@ void PlaceAttachedUnits(int hq) {
 }
 
 void EraseUnit(int unit) {
+    NoteUnitLeavesPlay(unit);
     gUnits[unit] = Unit_s{};
     NoteUnitPositionChange();
     gUnitAux[unit] = UnitAux_s{};

@@ -15,6 +15,7 @@
 #include "forces/units/truck_loss.h"
 #include "ground/attacks/displacement.h"
 #include "ground/battle/combat_class_table.h"
+#include "state/hooks/unit_hooks.h"
 #include "state/records/random_streams.h"
 #include "state/hooks/query_hooks.h"
 #include "state/messages/event_messages.h"
@@ -297,6 +298,7 @@ void RemoveOneUnit(int id, int mark, int kind) {
     LogLogistics(u"[%d] %s %s was %s", id, name.c_str(), type.c_str(), RemovalWord(mark, kind));
     gGameState.unitStatus[id] = 0;
     gGameState.unitWithdrawal[id] = 0;
+    NoteUnitLeavesPlay(id);
     gUnits[id] = Unit_s{};
     NoteUnitPositionChange();
     gUnitAux[id] = UnitAux_s{};

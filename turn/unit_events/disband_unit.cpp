@@ -17,6 +17,7 @@
 #include "ground/battle/battle_books.h"
 #include "ground/attacks/displacement.h"
 #include "ground/zoc/zone_control.h"
+#include "state/hooks/unit_hooks.h"
 #include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
@@ -226,6 +227,7 @@ void DisbandUnit(int unit) {
     if (u.withdraw == 0) DisbandUnitElements(unit, false, kDisbandReturn, 0);
     RecordLostUnit(unit, 1);
     const int x = u.x, y = u.y;
+    NoteUnitLeavesPlay(unit);
     u = Unit_s{};
     NoteUnitPositionChange();
     gUnitAux[unit] = UnitAux_s{};

@@ -1,6 +1,7 @@
 #include "turn/unit_events/order_of_battle.h"
 
 #include "ground/zoc/zone_control.h"
+#include "state/hooks/unit_hooks.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_tables.h"
@@ -36,6 +37,7 @@ void TakeUnitOffMap(int unit) {
 
 void EraseUnitRecord(int unit) {
     if (!IsUnitId(unit)) return;
+    NoteUnitLeavesPlay(unit);
     TakeUnitOffMap(unit);
     gUnits[unit] = Unit_s{};
     NoteUnitPositionChange();
@@ -46,6 +48,7 @@ void EraseUnitRecord(int unit) {
 
 void RemoveUnitFromPlay(int unit) {
     if (!IsUnitId(unit)) return;
+    NoteUnitLeavesPlay(unit);
     TakeUnitOffMap(unit);
     Unit_s& u = gUnits[unit];
     u.hhq = 0;

@@ -162,6 +162,9 @@ TEST_F(LineSectorTest, ZoneSlotsOfPoints) {
     w.PlayArea(1, 1, 183, 139);
     for (const auto& c : cases) {
         w.SideToMove(c.side);
+        // The slot's HQ counts only as a live unit of the side.
+        gUnits[900 + c.slot].type = 1;
+        gUnits[900 + c.slot].player = int16_t(c.side);
         gGameState.aiHqSlots[c.side][c.slot > 0 ? c.slot : 1] = 900 + c.slot;
         gFrontPoints[1] = FrontPoint_s{};
         gFrontPoints[1].x = c.x;

@@ -91,10 +91,19 @@ TEST(AiTables, ObjectiveListsHaveTheirShape) {
 
 TEST(AiTables, SavedSlotsAreReadThroughBoundedAccessors) {
     std::memset(&gGameState, 0, sizeof gGameState);
+    gUnits[77] = gUnits[88] = Unit_s{};
+    gUnits[77].type = gUnits[88].type = 1;
+    gUnits[77].player = 1;
+    gUnits[88].player = 2;
     gGameState.aiHqSlots[1][6] = 77;
     gGameState.aiHqSlots[2][29] = 88;
+    gGameState.aiHqSlots[1][7] = 88; // a unit of the other side
+    gGameState.aiHqSlots[1][8] = 99; // a free record
     EXPECT_EQ(AiSlotHq(1, 6), 77);
     EXPECT_EQ(AiSlotHq(2, 29), 88);
+    // A kept id counts only while it names a live unit of the slot's side.
+    EXPECT_EQ(AiSlotHq(1, 7), 0);
+    EXPECT_EQ(AiSlotHq(1, 8), 0);
     for (const auto& [side, slot] :
          std::initializer_list<std::pair<int, int>>{{1, 0}, {1, 30}, {0, 6}, {3, 6}})
         EXPECT_EQ(AiSlotHq(side, slot), 0);

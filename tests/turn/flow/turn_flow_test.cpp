@@ -12,6 +12,7 @@
 #include "state/game/save_load.h"
 #include "state/messages/popups.h"
 #include "state/records/table_access.h"
+#include "state/stacks/hex_chains.h"
 #include "tests/turn/turn_world.h"
 #include "turn/flow/victory.h"
 
@@ -153,6 +154,47 @@ TEST_F(TurnFlow, AComputerSideMovesAtOnceWhileContinuousPlayIsOn) {
     RunTurnFlow();
     EXPECT_EQ(gGameState.playerSide, 2);
     EXPECT_EQ(gGameState.turnState, kTurnStateOrders);
+}
+
+// Each computer turn told to the check, as its driver left the game: the
+// logistics phase that follows moves a unit off a hex of the other side,
+// and the check must have seen it there first.
+std::vector<std::pair<int, std::vector<std::string>>> gCheckedTurns;
+void RecordCheckedTurn(int side, const std::vector<std::string>& problems) {
+    gCheckedTurns.emplace_back(side, problems);
+}
+
+TEST_F(TurnFlow, EachComputerTurnIsCheckedBeforeTheNextSidesPhase) {
+    const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+    const int inf =
+        w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    w.ControlRect(10, 10, 60, 60, 1);
+    const int lost = w.AddUnit({.name = "Lost", .nat = 1, .x = 30, .y = 30, .obType = inf});
+    ASSERT_GT(lost, 0);
+    Computer(2, true);
+    gCheckedTurns.clear();
+    gAiTurnCheckReport = RecordCheckedTurn;
+    w.SideToMove(1);
+    gGameState.turnState = kTurnStateEndRequested;
+    RunTurnFlow(); // 1 -> 2
+    RunTurnFlow(); // side 1 (a person) ends, side 2's phase -> 4
+    RunTurnFlow(); // side 2 is the computer's: back to 2
+    ASSERT_EQ(gGameState.turnState, kTurnStateEndProcessing);
+    // The hex turns Soviet as if the computer's turn took it; the phase
+    // before had displaced the unit from a Soviet hex.
+    w.Control(31, 31, 2);
+    UnlinkUnitFromHex(lost);
+    gUnits[lost].x = gUnits[lost].y = 31;
+    LinkUnitIntoHex(lost);
+    RunTurnFlow(); // side 2's computer turn, then side 1's phase
+    gAiTurnCheckReport = nullptr;
+    ASSERT_EQ(gCheckedTurns.size(), 1u); // the side played by a person is not checked
+    EXPECT_EQ(gCheckedTurns[0].first, 2);
+    ASSERT_EQ(gCheckedTurns[0].second.size(), 1u);
+    EXPECT_NE(gCheckedTurns[0].second[0].find("stands at 31,31, a hex of side 2"), std::string::npos)
+        << gCheckedTurns[0].second[0];
+    // The phase after the check moved it.
+    EXPECT_FALSE(gUnits[lost].x == 31 && gUnits[lost].y == 31);
 }
 
 TEST_F(TurnFlow, BothSidesComputerRunToTheLastTurnWithoutStopping) {
