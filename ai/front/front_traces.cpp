@@ -68,6 +68,34 @@ struct PlainGrid_s {
 StampedGrid_s gStampedGrid;
 PlainGrid_s gPlainGrid;
 
+// The fast form prices a hex once per search: the front traces' costs read
+// only the hex entered (the strict trace's row-0 rule also the hex left, so
+// row 0 is priced afresh). The plain form prices every step as it comes.
+// The two differ only where a price clears stray enemy control (the
+// adjacency test does), which the marking pass has mostly done before.
+struct CostMemo_s {
+    int32_t cost[kWorkGridCells];
+    uint32_t stamp[kWorkGridCells];
+    uint32_t run = 0;
+
+    void Begin() {
+        if (++run == 0) {
+            std::memset(stamp, 0, sizeof stamp);
+            run = 1;
+        }
+    }
+    template <class Price> int Get(int x, int y, Price&& price) {
+        const int i = x * 140 + y;
+        if (stamp[i] != run) {
+            cost[i] = price();
+            stamp[i] = run;
+        }
+        return cost[i];
+    }
+};
+
+CostMemo_s gCostMemo;
+
 // ---- Open lists --------------------------------------------------------------------------
 
 // The plain list: an array sorted by budget ascending, a new entry after the
@@ -101,8 +129,31 @@ struct Search_s {
     bool rowTarget; // strict: a cost-1 hex on the top row ends it too
 };
 
+// Whether a hex is forbidden does not change during a search: the fast form
+// asks each hex once (the test scans the location table).
+struct ForbiddenMemo_s {
+    uint8_t value[kWorkGridCells];
+    uint32_t stamp[kWorkGridCells];
+    uint32_t run = 0;
+
+    void Begin() {
+        if (++run == 0) {
+            std::memset(stamp, 0, sizeof stamp);
+            run = 1;
+        }
+    }
+};
+
+ForbiddenMemo_s gForbiddenMemo;
+
 bool IsForbidden(int x, int y) {
-    return IsAiForbiddenHex(x, y, 0);
+    if (gPlainTraces || !IsHexOnWorkGrid(x, y)) return IsAiForbiddenHex(x, y, 0);
+    const int i = x * 140 + y;
+    if (gForbiddenMemo.stamp[i] != gForbiddenMemo.run) {
+        gForbiddenMemo.value[i] = IsAiForbiddenHex(x, y, 0) ? 1 : 0;
+        gForbiddenMemo.stamp[i] = gForbiddenMemo.run;
+    }
+    return gForbiddenMemo.value[i] != 0;
 }
 
 bool IsWaterAt(int x, int y) {
@@ -142,6 +193,7 @@ template <class Grid> int Rebuild(const Search_s& s, const Grid& grid, int x, in
 template <class Grid, class Open, class Cost>
 int RunSearch(const Search_s& s, Grid& grid, Open& open, Cost&& cost, HexXY_s* path) {
     grid.Begin();
+    gForbiddenMemo.Begin();
     ClearHexList();
     if (!IsHexOnWorkGrid(s.ox, s.oy) || s.capacity < 0) return kTraceNoRoute;
     grid.Set(s.ox * 140 + s.oy, s.budget);
@@ -430,8 +482,14 @@ int TraceFrontPathStrict(int endX, int endY, int startX, int startY, HexXY_s* pa
                          int capacity) {
     using namespace front_traces_detail;
     const Context_s c = StrictContext(endX, endY, startX, startY, budget, capacity);
+    gCostMemo.Begin();
     return Dispatch<kOpenLimit>(
-        c.s, [&c](int cx, int cy, int, int x, int y) { return StrictCost(c, cx, cy, x, y); }, path);
+        c.s,
+        [&c](int cx, int cy, int, int x, int y) {
+            if (gPlainTraces || y == 0 || !IsHexOnWorkGrid(x, y)) return StrictCost(c, cx, cy, x, y);
+            return gCostMemo.Get(x, y, [&] { return StrictCost(c, cx, cy, x, y); });
+        },
+        path);
 }
 
 int TraceLineRoute(int fromX, int fromY, int toX, int toY, HexXY_s* path, int budget, int mode,
