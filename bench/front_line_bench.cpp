@@ -34,6 +34,7 @@ void Prepare(int side, int pass) {
 bool SamePoints(int side, int pass) {
     Prepare(side, pass);
     SetPlainFrontTraces(false);
+    BuildFrontLine(side); // stray enemy control a build clears stays cleared
     BuildFrontLine(side);
     const std::vector<FrontPoint_s> fast(gFrontPoints, gFrontPoints + gFrontPointsUsed);
     SetPlainFrontTraces(true);
