@@ -190,14 +190,21 @@ template <class Grid> int Rebuild(const Search_s& s, const Grid& grid, int x, in
     return std::min(n, s.capacity);
 }
 
+// With closedTarget set, a target no step can enter (dearer than 7,000, or
+// forbidden outside the relaxed retry) answers -1 at once instead of after
+// the whole reachable map (the plain form searches it: it answers the same,
+// or -3 should its open list fill first).
 template <class Grid, class Open, class Cost>
-int RunSearch(const Search_s& s, Grid& grid, Open& open, Cost&& cost, HexXY_s* path) {
+int RunSearch(const Search_s& s, Grid& grid, Open& open, Cost&& cost, HexXY_s* path, bool closedTarget) {
     grid.Begin();
     gForbiddenMemo.Begin();
     ClearHexList();
     if (!IsHexOnWorkGrid(s.ox, s.oy) || s.capacity < 0) return kTraceNoRoute;
     grid.Set(s.ox * 140 + s.oy, s.budget);
     if (s.ox == s.tx && s.oy == s.ty) return 0;
+    if (closedTarget && IsHexOnWorkGrid(s.tx, s.ty) &&
+        (cost(s.ox, s.oy, 0, s.tx, s.ty) > kSkipCost || (!s.relaxed && IsForbidden(s.tx, s.ty))))
+        return kTraceNoRoute;
     const int topRow = gGameState.playMinY;
     open.Insert(s.ox, s.oy, s.budget);
     while (open.size > 0) {
@@ -223,14 +230,17 @@ int RunSearch(const Search_s& s, Grid& grid, Open& open, Cost&& cost, HexXY_s* p
 }
 
 // Runs the search in the fast or the plain form.
-template <int Limit, class Cost> int Dispatch(const Search_s& s, Cost&& cost, HexXY_s* path) {
+// targetCostFixed: the price of entering the target does not depend on the
+// hex the step comes from (the front traces, but for a target on row 0).
+template <int Limit, class Cost>
+int Dispatch(const Search_s& s, Cost&& cost, HexXY_s* path, bool targetCostFixed = false) {
     if (gPlainTraces) {
         static PlainOpen_s<Limit> open;
         open.size = 0;
-        return RunSearch(s, gPlainGrid, open, cost, path);
+        return RunSearch(s, gPlainGrid, open, cost, path, false);
     }
     PathOpenList_s<Limit> open;
-    return RunSearch(s, gStampedGrid, open, cost, path);
+    return RunSearch(s, gStampedGrid, open, cost, path, targetCostFixed && !s.rowTarget && s.ty != 0);
 }
 
 // ---- What the costs read --------------------------------------------------------------------
@@ -474,8 +484,14 @@ void SetPlainFrontTraces(bool plain) {
 int TraceFrontPath(int endX, int endY, int startX, int startY, HexXY_s* path, int budget, int capacity) {
     using namespace front_traces_detail;
     const Context_s c = FrontContext(endX, endY, startX, startY, budget, capacity);
+    gCostMemo.Begin();
     return Dispatch<kOpenLimit>(
-        c.s, [&c](int, int, int, int x, int y) { return FrontCost(c, x, y); }, path);
+        c.s,
+        [&c](int, int, int, int x, int y) {
+            if (gPlainTraces || !IsHexOnWorkGrid(x, y)) return FrontCost(c, x, y);
+            return gCostMemo.Get(x, y, [&] { return FrontCost(c, x, y); });
+        },
+        path, true);
 }
 
 int TraceFrontPathStrict(int endX, int endY, int startX, int startY, HexXY_s* path, int budget,
@@ -489,7 +505,7 @@ int TraceFrontPathStrict(int endX, int endY, int startX, int startY, HexXY_s* pa
             if (gPlainTraces || y == 0 || !IsHexOnWorkGrid(x, y)) return StrictCost(c, cx, cy, x, y);
             return gCostMemo.Get(x, y, [&] { return StrictCost(c, cx, cy, x, y); });
         },
-        path);
+        path, true);
 }
 
 int TraceLineRoute(int fromX, int fromY, int toX, int toY, HexXY_s* path, int budget, int mode,
