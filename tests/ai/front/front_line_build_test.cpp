@@ -543,25 +543,31 @@ class FrontLineOnSample : public ::testing::Test {
 };
 TempDir_c* FrontLineOnSample::dir_ = nullptr;
 
-TEST_F(FrontLineOnSample, BothSidesGetALineOnBorder41TheSameInThePlainForm) {
-    std::string error;
-    ASSERT_TRUE(ToolPrepareGameSession(dir_->Path(), nullptr, error)) << error;
-    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir_->File("dat/scen/border41.scn")).c_str(), true, false));
-    for (int run = 0; run < 4; ++run) {
-        const int side = run % 2 ? kSideSoviet : kSideAxis;
-        gGameState.playerSide = int16_t(side);
-        gGameState.aiPassCount = run / 2;
-        ResetAiTurnCounters();
-        BuildFrontLine(side); // stray control a build clears stays cleared
-        BuildFrontLine(side);
-        EXPECT_GT(gAiTurnCounters.frontPoints[side], 0) << side;
-        EXPECT_EQ(gAiTurnCounters.frontPoints[side], gFrontPointsUsed - 1) << side;
-        const std::vector<FrontPoint_s> fast(gFrontPoints, gFrontPoints + gFrontPointsUsed);
-        SetPlainFrontTraces(true);
-        BuildFrontLine(side);
-        SetPlainFrontTraces(false);
-        ASSERT_EQ(int(fast.size()), gFrontPointsUsed) << side;
-        EXPECT_EQ(std::memcmp(fast.data(), gFrontPoints, fast.size() * sizeof(FrontPoint_s)), 0) << side;
+TEST_F(FrontLineOnSample, BothSidesGetALineOnBothScenariosTheSameInThePlainForm) {
+    for (const char* scenario : {"border41", "winter41"}) {
+        std::string error;
+        ASSERT_TRUE(ToolPrepareGameSession(dir_->Path(), nullptr, error)) << error;
+        const std::string file = dir_->File(std::string("dat/scen/") + scenario + ".scn");
+        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(file).c_str(), true, false)) << scenario;
+        for (int run = 0; run < 4; ++run) {
+            const int side = run % 2 ? kSideSoviet : kSideAxis;
+            gGameState.playerSide = int16_t(side);
+            gGameState.aiPassCount = run / 2;
+            ResetAiTurnCounters();
+            BuildFrontLine(side); // stray control a build clears stays cleared
+            BuildFrontLine(side);
+            EXPECT_GT(gAiTurnCounters.frontPoints[side], 0)
+                << scenario << " side " << side << " pass " << run / 2;
+            EXPECT_EQ(gAiTurnCounters.frontPoints[side], gFrontPointsUsed - 1) << scenario;
+            EXPECT_EQ(gAiTurnCounters.frontLineBuilds, 2) << scenario;
+            const std::vector<FrontPoint_s> fast(gFrontPoints, gFrontPoints + gFrontPointsUsed);
+            SetPlainFrontTraces(true);
+            BuildFrontLine(side);
+            SetPlainFrontTraces(false);
+            ASSERT_EQ(int(fast.size()), gFrontPointsUsed) << scenario << " side " << side;
+            EXPECT_EQ(std::memcmp(fast.data(), gFrontPoints, fast.size() * sizeof(FrontPoint_s)), 0)
+                << scenario << " side " << side;
+        }
     }
     ClearFrontLine();
 }
