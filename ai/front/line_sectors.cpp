@@ -203,7 +203,7 @@ int AllocateLineSectors(int side) {
                     continue;
                 }
             }
-            p.hq = lastHq;
+            p.frontHq = lastHq;
             ++given;
             break;
         }
@@ -214,8 +214,8 @@ int AllocateLineSectors(int side) {
         }
     }
     for (int j = 1; j <= LastMainPoint(); ++j) {
-        const int hq = Point(j).hq;
-        if (IsSidesLandPoint(j, side) && hq > 0 && hq != Point(j - 1).hq) AssignSectorUnits(hq);
+        const int hq = Point(j).frontHq;
+        if (IsSidesLandPoint(j, side) && hq > 0 && hq != Point(j - 1).frontHq) AssignSectorUnits(hq);
     }
     return k;
 }
@@ -231,7 +231,7 @@ int AssignSectorUnits(int hq) {
     int first = 0, last = 0;
     for (int j = 1; j <= LastMainPoint(); ++j) {
         if (!IsSidesLandPoint(j, side)) continue;
-        const int owner = Point(j).hq;
+        const int owner = Point(j).frontHq;
         if (owner == hq) {
             if (first == 0) first = j;
             last = j;
@@ -249,12 +249,12 @@ int AssignSectorUnits(int hq) {
         }
     }
     const FrontPoint_s& start = Point(first + 1);
-    int sub = FindNearestSubHqForPoint(side, level, start.x, start.y, start.hq);
+    int sub = FindNearestSubHqForPoint(side, level, start.x, start.y, start.frontHq);
     int counted = 0;
     for (int j = first; j <= last; ++j) {
         if (!IsSidesLandPoint(j, side)) continue;
         FrontPoint_s& p = *MutablePoint(j);
-        p.subHq = sub;
+        p.lineHq = sub;
         TryAttachUnitToHq(sub, hq);
         UnitList_s list;
         const int n = ListCombatUnitsInHex(p.x, p.y, side, &list);
@@ -299,7 +299,7 @@ int ZoneSlotOfPoint(int point) {
         slot = y > 123 && x > 120 ? 16 : y > 111 && x > 89 ? 15 : y > 103 && x < 111 ? 14 : 0;
     else if (side == kSideAxis && y >= 112 && x >= 90)
         slot = 22;
-    if (slot > 0) p->hq = AiSlotHq(side, slot);
+    if (slot > 0) p->frontHq = AiSlotHq(side, slot);
     return slot;
 }
 
@@ -314,14 +314,14 @@ int ClaimSectorFromPoint(int hq, int point) {
     int c = 0;
     for (int j = point + 1; j <= LastMainPoint(); ++j) {
         FrontPoint_s& p = *MutablePoint(j);
-        if (p.hq == hq) p.hq = 0;
-        if (p.hq == 0) ++c;
+        if (p.frontHq == hq) p.frontHq = 0;
+        if (p.frontHq == 0) ++c;
     }
     const int from = std::min(point + c / 2, LastMainPoint());
     for (int j = from; j >= 1; --j) {
         FrontPoint_s& p = *MutablePoint(j);
-        if (p.hq != 0 && p.hq != hq) break;
-        if (p.hq == 0 && p.x > 0 && !IsWaterHex(p.x, p.y)) p.hq = hq;
+        if (p.frontHq != 0 && p.frontHq != hq) break;
+        if (p.frontHq == 0 && p.x > 0 && !IsWaterHex(p.x, p.y)) p.frontHq = hq;
     }
     return point + c / 2 + 1;
 }
@@ -330,7 +330,7 @@ int SectorFrontage(int hq) {
     int f = 0;
     for (int j = 1; j <= LastMainPoint(); ++j) {
         const FrontPoint_s& p = Point(j);
-        if (p.hq != hq || p.x <= 0 || IsWaterHex(p.x, p.y) || !IsHexInPlayArea(p.x, p.y)) continue;
+        if (p.frontHq != hq || p.x <= 0 || IsWaterHex(p.x, p.y) || !IsHexInPlayArea(p.x, p.y)) continue;
         f += p.y == Point(j - 1).y ? 1 : 3;
     }
     return f;
@@ -343,13 +343,14 @@ void MoveSectorBoundary(int toHq, int fromHq) {
     const int32_t* fy = SlotEntry(gGameState.aiSlotFrontY, side, slot);
     const auto isFrontPosition = [&](int j) { return fx && Point(j).x == *fx && Point(j).y == *fy; };
     for (int i = 1; i <= LastMainPoint(); ++i) {
-        if (i > 1 && Point(i).hq == fromHq && Point(i - 1).hq == toHq && !isFrontPosition(i)) {
-            MutablePoint(i)->hq = toHq;
+        if (i > 1 && Point(i).frontHq == fromHq && Point(i - 1).frontHq == toHq && !isFrontPosition(i)) {
+            MutablePoint(i)->frontHq = toHq;
             return;
         }
         // The mirror: the last point of a sector that lies before to's.
-        if (i < LastMainPoint() && Point(i).hq == fromHq && Point(i + 1).hq == toHq && !isFrontPosition(i)) {
-            MutablePoint(i)->hq = toHq;
+        if (i < LastMainPoint() && Point(i).frontHq == fromHq && Point(i + 1).frontHq == toHq &&
+            !isFrontPosition(i)) {
+            MutablePoint(i)->frontHq = toHq;
             return;
         }
     }

@@ -413,7 +413,7 @@ uint64_t FindAdvanceHexFrom(int x, int y, int side) {
 int FindNearestSectorPoint(int x, int y, int hq) {
     for (int k = 1; k <= 50; ++k) {
         const int found = ScanSectorRectangle(x, y, k, [hq](int v) {
-            const int owner = FrontPointAt(v).hq;
+            const int owner = FrontPointAt(v).frontHq;
             return hq < 1 ? owner > 0 : owner == hq;
         });
         if (found >= 0) return found;
@@ -428,8 +428,8 @@ int FindNearestSectorPointForUnit(int unit) {
     for (int k = 1; k <= 16; ++k) {
         const int found = ScanSectorRectangle(u.x, u.y, k, [&](int v) {
             const FrontPoint_s& p = FrontPointAt(v);
-            if (slotHq > 0 && p.hq != slotHq) return false;
-            if (!IsLiveAiUnit(p.subHq) || gUnits[p.subHq].nat != u.nat) return false;
+            if (slotHq > 0 && p.frontHq != slotHq) return false;
+            if (!IsLiveAiUnit(p.lineHq) || gUnits[p.lineHq].nat != u.nat) return false;
             return HexDistance(p.x, p.y, u.x, u.y) <= k + 5;
         });
         if (found >= 0) return found;
@@ -450,10 +450,10 @@ int ScorePointForHq(int x, int y, int hq) {
     int score = 0;
     if (v > 0) {
         const FrontPoint_s& p = FrontPointAt(v);
-        if (p.subHq == hq) {
+        if (p.lineHq == hq) {
             score += 2;
             for (int i = 0; i < 2; ++i) {
-                const int h = p.holders[i];
+                const int h = p.unitSlot[i];
                 if (IsAttachedCombatUnit(h, hq) && AssignUnitToLinePoint(h) && !AssignUnitToMainLinePoint(h))
                     score += 2;
             }
@@ -465,9 +465,9 @@ int ScorePointForHq(int x, int y, int hq) {
         const int nv = FrontLineIndexAt(nx, ny);
         if (nv <= 0) continue;
         const FrontPoint_s& p = FrontPointAt(nv);
-        if (p.subHq != hq) continue;
+        if (p.lineHq != hq) continue;
         ++score;
-        for (int h : p.holders)
+        for (int h : p.unitSlot)
             if (IsAttachedCombatUnit(h, hq))
                 score += IsMainLineIndex(nv) ? 4 : nv >= gFrontPointCount ? 2 : 1;
     }
@@ -479,7 +479,7 @@ uint64_t FindHexForSubHq(int x, int y, int side, int maxUnits, int hq) {
     const uint64_t fallback = IsWaterHex(x, y) ? 0 : PackHex(x, y);
     const auto onOwnPoints = [hq](int hx, int hy) {
         const int v = FrontLineIndexAt(hx, hy);
-        return v < 1 || FrontPointAt(v).subHq == hq;
+        return v < 1 || FrontPointAt(v).lineHq == hq;
     };
     const auto score = [&](int hx, int hy) {
         return hq > 0 ? ScorePointForHq(hx, hy, hq) : ListCombatUnitsInHex(hx, hy, side);

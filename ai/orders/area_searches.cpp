@@ -237,10 +237,10 @@ uint64_t FindStrengthGapHex(int x, int y, int pointA, int pointB) {
         if (so <= se) return false;
         const int d = NearestEnemyDistanceToHex(hx, hy, enemy);
         if (d < 4 || d > 6) return false;
-        if (2 * GetHexSideStrength((hx + a.x) / 2, (hy + a.y) / 2, enemy) >= so) return false;
-        if (2 * GetHexSideStrength((hx + b.x) / 2, (hy + b.y) / 2, enemy) >= so) return false;
+        if (int64_t(2) * GetHexSideStrength((hx + a.x) / 2, (hy + a.y) / 2, enemy) >= so) return false;
+        if (int64_t(2) * GetHexSideStrength((hx + b.x) / 2, (hy + b.y) / 2, enemy) >= so) return false;
         if (IsEnemyControlAdjacent(hx, hy, enemy)) return false;
-        if (IsEnemyAdjacent(hx, hy, own) && 4 * se >= so) return false;
+        if (IsEnemyAdjacent(hx, hy, own) && int64_t(4) * se >= so) return false;
         return std::abs(HexDistance(hx, hy, a.x, a.y) - HexDistance(hx, hy, b.x, b.y)) < 3;
     });
     return found != 0 ? found : PackHex(x, y);

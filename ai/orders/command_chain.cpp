@@ -92,8 +92,8 @@ int FindNearestEmptyHq(int ref, int level) {
 }
 
 bool IsChainPointSubHq(int hq) {
-    for (int p = 1; p < std::min<int>(gRearPointEnd, kMaxFrontPoints); ++p)
-        if (gFrontPoints[p].subHq == hq) return true;
+    for (int p = 1; p < std::min<int>(gFrontPointsUsed, kMaxFrontPoints); ++p)
+        if (gFrontPoints[p].lineHq == hq) return true;
     return false;
 }
 
@@ -202,10 +202,10 @@ bool TryAttachUnitToHq(int unit, int hq) {
 void AssignUnitToFrontPoint(int point, int unit) {
     if (point < 1 || point >= kMaxFrontPoints || !IsUnit(unit)) return;
     FrontPoint_s& p = gFrontPoints[point];
-    for (int32_t& holder : p.holders)
+    for (int32_t& holder : p.unitSlot)
         if (holder < 1) {
             holder = unit;
-            TryAttachUnitToHq(unit, p.subHq);
+            TryAttachUnitToHq(unit, p.lineHq);
             return;
         }
 }
@@ -399,7 +399,7 @@ int FindSectorHqNearHex(int x, int y, int side) {
     const auto sectorHq = [side](int hx, int hy) {
         if (!IsHexInPlayArea(hx, hy) || HexControlAt(hx, hy).owner != side) return 0;
         const int index = FrontLineIndexAt(hx, hy);
-        return IsMainLineIndex(index) ? int(FrontPointAt(index).hq) : 0;
+        return IsMainLineIndex(index) ? int(FrontPointAt(index).frontHq) : 0;
     };
     if (const int hq = sectorHq(x, y); hq > 0) return hq;
     for (int d = 0; d < 6; ++d) {

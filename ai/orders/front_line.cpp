@@ -68,7 +68,7 @@ int LineIndexAt(int x, int y) {
 }
 
 bool IsRearIndex(int v) {
-    return v >= gFrontPointCount && v < gRearPointEnd && v > 0;
+    return v >= gFrontPointCount && v < gFrontPointsUsed && v > 0;
 }
 
 template <class Test> bool LineAnyNeighbour(int x, int y, Test test) {
@@ -103,7 +103,7 @@ FrontPoint_s& PointRef(int index) {
 }
 
 bool IsOnLinePoint(int point) {
-    return point > 0 && point < gRearPointEnd && point < kMaxFrontPoints;
+    return point > 0 && point < gFrontPointsUsed && point < kMaxFrontPoints;
 }
 
 bool AssignHolder(int unit, bool mainOnly) {
@@ -115,7 +115,7 @@ bool AssignHolder(int unit, bool mainOnly) {
     if (rear && mainOnly) return false;
     FrontPoint_s& pt = gFrontPoints[p];
     const bool holding =
-        std::find(std::begin(pt.holders), std::end(pt.holders), unit) != std::end(pt.holders);
+        std::find(std::begin(pt.unitSlot), std::end(pt.unitSlot), unit) != std::end(pt.unitSlot);
     if (!holding) {
         if (ListCombatUnitsInHexFiltered(u.x, u.y, UnitListFilter::kSideToMove) > 1 ||
             !IsInfantryTypeUnit(unit))
@@ -123,7 +123,7 @@ bool AssignHolder(int unit, bool mainOnly) {
         if (rear && (u.player != kSideSoviet || HexDistance(u.x, u.y, kBendX, kBendY) > kBendReach))
             return false;
     }
-    pt.holders[0] = unit;
+    pt.unitSlot[0] = unit;
     return true;
 }
 
@@ -184,7 +184,7 @@ int FloodRing(int hq, int x, int y, int depth, bool further) {
         if (AppendRearPoint(nx, ny, hq, depth) == 0) continue;
         if (further && depth <= kRearFloodDeepest) FloodRing(hq, nx, ny, depth + 1, false);
     }
-    return gRearPointEnd;
+    return gFrontPointsUsed;
 }
 
 } // namespace
@@ -293,7 +293,7 @@ bool IsHexInFrontOfRiver(int x, int y) {
 int FirstFreeHolderSlot(int point) {
     const FrontPoint_s& p = FrontPointAt(point);
     for (int i = 0; i < 3; ++i)
-        if (p.holders[i] < 1) return i;
+        if (p.unitSlot[i] < 1) return i;
     return -1;
 }
 
@@ -309,7 +309,7 @@ bool IsLinePointUnmanned(int point) {
     if (point < 1 || point >= gFrontPointCount - 1) return false;
     const int side = Mover();
     for (int p = point - 1; p <= point + 1; ++p)
-        if (IsLiveSideUnit(FrontPointAt(p).holders[0], side)) return false;
+        if (IsLiveSideUnit(FrontPointAt(p).unitSlot[0], side)) return false;
     return true;
 }
 
@@ -318,15 +318,15 @@ bool IsUnitAtOwnSubHqPoint(int unit) {
     const Unit_s& u = gUnits[unit];
     for (int p = 1; p < gFrontPointCount && p < kMaxFrontPoints; ++p) {
         const FrontPoint_s& pt = gFrontPoints[p];
-        if (pt.subHq == unit && pt.x == u.x && pt.y == u.y) return true;
+        if (pt.lineHq == unit && pt.x == u.x && pt.y == u.y) return true;
     }
     return false;
 }
 
 bool IsPointSubHq(int unit) {
     if (!IsUnitId(unit)) return false;
-    for (int p = 1; p < gRearPointEnd && p < kMaxFrontPoints; ++p)
-        if (gFrontPoints[p].subHq == unit) return true;
+    for (int p = 1; p < gFrontPointsUsed && p < kMaxFrontPoints; ++p)
+        if (gFrontPoints[p].lineHq == unit) return true;
     return false;
 }
 
@@ -344,7 +344,7 @@ int CountLineNeighbours(int x, int y) {
 int GetUnitLinePointHq(int unit) {
     if (!IsUnitId(unit)) return 0;
     const int v = LineIndexAt(gUnits[unit].x, gUnits[unit].y);
-    return FrontPointAt(v > 0 ? v : 0).hq;
+    return FrontPointAt(v > 0 ? v : 0).frontHq;
 }
 
 int GetFrontOrientation(int x, int y, int r) {
@@ -450,15 +450,12 @@ void SmoothFrontLine() {
 
 int AppendRearPoint(int x, int y, int hq, int depth) {
     const int cell = WorkGridIndex(x, y);
-    if (cell < 0 || gRearPointEnd < 1 || gRearPointEnd >= kMaxFrontPoints) return 0;
-    const int j = gRearPointEnd;
-    gFrontPoints[j] = FrontPoint_s{};
-    gFrontPoints[j].x = x;
-    gFrontPoints[j].y = y;
-    gFrontPoints[j].hq = hq;
-    gFrontPoints[j].depth = depth;
+    if (cell < 0) return 0;
+    const int j = AppendFrontPoint(x, y);
+    if (j == 0) return 0;
+    gFrontPoints[j].frontHq = hq;
+    gFrontPoints[j].seq = depth;
     gFrontLineIndex[cell] = int16_t(j);
-    gRearPointEnd = j + 1;
     return j;
 }
 
@@ -472,13 +469,13 @@ int ExpandRearPoint(int hq, int x, int y, int depth) {
 
 bool IsRearPointDeepest(int point) {
     const FrontPoint_s& p = FrontPointAt(point);
-    if (p.depth < 2) return false;
+    if (p.seq < 2) return false;
     return !LineAnyNeighbour(p.x, p.y, [&](int, int nx, int ny) {
         if (!IsHexInPlayArea(nx, ny)) return false;
         const int v = LineIndexAt(nx, ny);
         if (v < 1) return false;
         const FrontPoint_s& q = FrontPointAt(v);
-        return q.hq == p.hq && q.depth < p.depth;
+        return q.frontHq == p.frontHq && q.seq < p.seq;
     });
 }
 
@@ -488,15 +485,15 @@ void PropagateRearHq() {
     // guards against two HQs trading places for ever.
     for (int pass = 0; pass < kMaxFrontPoints; ++pass) {
         bool changed = false;
-        for (int j = std::max<int>(gFrontPointCount, 1); j < gRearPointEnd && j < kMaxFrontPoints; ++j) {
+        for (int j = std::max<int>(gFrontPointCount, 1); j < gFrontPointsUsed && j < kMaxFrontPoints; ++j) {
             FrontPoint_s& p = gFrontPoints[j];
-            if (p.hq == 0 || !IsRearPointDeepest(j)) continue;
+            if (p.frontHq == 0 || !IsRearPointDeepest(j)) continue;
             const int v = LineIndexAt(p.x + toEnemy, p.y);
             if (v < 1) continue;
             const FrontPoint_s& q = FrontPointAt(v);
-            if (q.hq != 0 && q.hq != p.hq) {
-                p.hq = q.hq;
-                p.depth = q.depth + 1;
+            if (q.frontHq != 0 && q.frontHq != p.frontHq) {
+                p.frontHq = q.frontHq;
+                p.seq = q.seq + 1;
                 changed = true;
             }
         }
@@ -507,10 +504,10 @@ void PropagateRearHq() {
 void BuildRearZone(int side) {
     const RearDirections_s& set = side == kSideAxis ? kAxisRear : kSovietRear;
     const int count = std::min<int>(gFrontPointCount, kMaxFrontPoints);
-    if (gRearPointEnd < count) gRearPointEnd = count;
+    if (gFrontPointsUsed < count) gFrontPointsUsed = count;
     for (int i = 1; i < count; ++i) {
         const FrontPoint_s pt = gFrontPoints[i];
-        if (pt.hq == 0 || pt.x <= 0 || IsWaterHex(pt.x, pt.y)) continue;
+        if (pt.frontHq == 0 || pt.x <= 0 || IsWaterHex(pt.x, pt.y)) continue;
         const FrontPoint_s& a = FrontPointAt(i - 2);
         const FrontPoint_s& b = FrontPointAt(i + 2);
         const int slope = std::abs(a.x - b.x) / (std::abs(a.y - b.y) + 1);
@@ -522,34 +519,35 @@ void BuildRearZone(int side) {
                 const int depth = e + (e < 4 ? 0 : kRearExtraDepth[k]);
                 const int v = LineIndexAt(x, y);
                 if (v < 1) {
-                    if (AppendRearPoint(x, y, pt.hq, depth)) ExpandRearPoint(pt.hq, x, y, depth + 1);
+                    if (AppendRearPoint(x, y, pt.frontHq, depth))
+                        ExpandRearPoint(pt.frontHq, x, y, depth + 1);
                     continue;
                 }
                 if (IsMainLineIndex(v)) break;
                 FrontPoint_s& r = PointRef(v);
-                if (r.depth > 0 && r.depth < depth) break;
-                r.depth = depth;
-                r.hq = pt.hq;
+                if (r.seq > 0 && r.seq < depth) break;
+                r.seq = depth;
+                r.frontHq = pt.frontHq;
             }
         }
     }
     for (int i = 1; i < count; ++i) {
         const FrontPoint_s pt = gFrontPoints[i];
-        if (pt.hq == 0 || pt.x <= 0 || IsWaterHex(pt.x, pt.y)) continue;
+        if (pt.frontHq == 0 || pt.x <= 0 || IsWaterHex(pt.x, pt.y)) continue;
         int x = pt.x, y = pt.y;
         for (int step = 1; step <= kRearWalkSteps; ++step) {
             if (!GetHexNeighbour(x, y, set.straightBack, &x, &y)) break;
             if (!IsOwnRearCandidate(x, y, side)) break;
             const int v = LineIndexAt(x, y);
             if (v < 1) {
-                if (AppendRearPoint(x, y, pt.hq, step)) ExpandRearPoint(pt.hq, x, y, step + 1);
+                if (AppendRearPoint(x, y, pt.frontHq, step)) ExpandRearPoint(pt.frontHq, x, y, step + 1);
                 continue;
             }
             if (!IsRearIndex(v)) break;
             FrontPoint_s& r = PointRef(v);
-            if (r.depth != 0 && r.depth <= kRearTakeOverDepth) break;
-            r.depth = step;
-            r.hq = pt.hq;
+            if (r.seq != 0 && r.seq <= kRearTakeOverDepth) break;
+            r.seq = step;
+            r.frontHq = pt.frontHq;
         }
     }
     PropagateRearHq();

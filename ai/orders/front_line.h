@@ -40,7 +40,7 @@ bool IsNextToEnemySupplyHex(int x, int y, int side);
 bool IsHexInFrontOfRiver(int x, int y);
 
 // ---- Line points and holders -------------------------------------------------------
-// A stored unit id (holder, subHq) counts only as a live unit of the side
+// A stored unit id (unitSlot, lineHq) counts only as a live unit of the side
 // to move.
 
 // The first of the three holder slots that is empty, -1 when all are taken.
@@ -70,10 +70,11 @@ bool IsUnitAheadOfLine(int unit);
 // the per-hex index and marks (mark 4) from the points.
 void SmoothFrontLine();
 // Lays the rear zone behind the main line for the side's planning (side 1
-// or 2 picks the direction set); appends records from gRearPointEnd on.
+// or 2 picks the direction set); appends records from gFrontPointsUsed on.
 void BuildRearZone(int side);
-// Appends a rear record and indexes its hex; answers its number, 0 when the
-// table is full (20,000 records) or the hex is off the work grid.
+// Appends a rear record (AppendFrontPoint, with its frontHq and its depth in
+// seq) and indexes its hex; answers its number, 0 when the table is full
+// (20,000 records) or the hex is off the work grid.
 int AppendRearPoint(int x, int y, int hq, int depth);
 // Floods own unindexed neighbours of (x, y) as rear records of the depth;
 // ExpandRearPoint goes one ring further while depth is 9 or less. Both

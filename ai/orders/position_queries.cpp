@@ -121,7 +121,10 @@ int GetLocalForceRatio(int x, int y, int r) {
 
 int GetStrengthMapRatio(int x, int y) {
     const int side = AiMover();
-    return 100 * GetHexSideStrength(x, y, side) / (GetHexSideStrength(x, y, GetOtherSide(side)) + 1);
+    // Cells reach INT32_MAX: the product is taken in 64 bits.
+    const int64_t ratio = int64_t(100) * GetHexSideStrength(x, y, side) /
+                          (int64_t(GetHexSideStrength(x, y, GetOtherSide(side))) + 1);
+    return int(std::min<int64_t>(ratio, INT32_MAX));
 }
 
 int RateEnemyMobileThreat(int x, int y, int count, int side) {

@@ -1,6 +1,7 @@
 #include "ai/orders/strength_map.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "ai/orders/command_chain.h"
@@ -39,9 +40,9 @@ struct QueueEntry_s {
     int32_t x, y, remaining;
 };
 
-void AddSaturating(uint16_t& cell, int64_t amount) {
+void AddSaturating(int32_t& cell, int64_t amount) {
     const int64_t sum = int64_t(cell) + amount;
-    cell = uint16_t(sum > 0xFFFF ? 0xFFFF : sum);
+    cell = int32_t(sum > INT32_MAX ? INT32_MAX : sum);
 }
 
 // Whether the hex holds enemy combat units whose strength, times factor,

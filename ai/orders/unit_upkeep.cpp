@@ -97,7 +97,7 @@ void AddUnitToLinePointHolders(int unit) {
     const int p = FrontLineIndexAt(u.x, u.y);
     if (p < 1 || p >= kMaxFrontPoints) return;
     FrontPoint_s& point = gFrontPoints[p];
-    for (int32_t& h : point.holders) {
+    for (int32_t& h : point.unitSlot) {
         const bool standsThere = IsLiveAiUnit(h) && gUnits[h].x == point.x && gUnits[h].y == point.y;
         if (h == 0 || !standsThere) {
             h = unit;

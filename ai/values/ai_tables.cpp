@@ -7,9 +7,10 @@
 #include "state/records/game_tables.h"
 
 FrontPoint_s gFrontPoints[kMaxFrontPoints];
-int32_t& gFrontPointCount = gFrontPoints[10].counter;
-int32_t& gRearPointEnd = gFrontPoints[0].counter;
-int32_t& gLinePlanCount = gFrontPoints[1].counter;
+int32_t& gFrontPointCount = gFrontPoints[10].spare;
+int32_t& gFrontPointsUsed = gFrontPoints[0].spare;
+int32_t& gFrontPointsAtStart = gFrontPoints[1].spare;
+int32_t& gFrontPointsAtStartCopy = gFrontPoints[2].spare;
 
 uint8_t gUnitAiFlags[8192];
 int32_t gAiPosture = 0;
@@ -23,6 +24,20 @@ void ClearFrontLine() {
     std::memset(gFrontPoints, 0, sizeof gFrontPoints);
     std::memset(gFrontLineIndex, 0, sizeof gFrontLineIndex);
     std::memset(gAiHexMarks, 0, sizeof gAiHexMarks);
+}
+
+int AppendFrontPoint(int x, int y) {
+    const int j = gFrontPointsUsed;
+    if (j < 1 || j >= kMaxFrontPoints) return 0;
+    FrontPoint_s& p = gFrontPoints[j];
+    // The spare field may be one of the counters (records 1, 2 and 10).
+    const int32_t spare = p.spare;
+    p = FrontPoint_s{};
+    p.spare = spare;
+    p.x = x;
+    p.y = y;
+    gFrontPointsUsed = j + 1;
+    return j;
 }
 
 const FrontPoint_s& FrontPointAt(int index) {

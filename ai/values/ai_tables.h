@@ -13,30 +13,44 @@
 
 // ---- The front line ------------------------------------------------------------
 
-// One point of the main line or of the rear zone behind it.
+// One point of the main line or of the rear zone behind it. Other names of
+// the same fields: hq (frontHq), subHq (lineHq), holders (unitSlot), workA
+// (ratio), depth (seq), workB (balance) and workC (planHq).
 struct FrontPoint_s {
     int32_t x; // 0 or less: removed, skipped by every loop
     int32_t y;
-    int32_t hq;      // slot HQ owning the point's sector, 0 none
-    int32_t subHq;   // the corps (Axis) or army (Soviet) holding this stretch, 0 none
-    int32_t counter; // empty in points; records 0, 1 and 10 carry the counters below
-    int32_t holders[3];
-    int32_t workA;
-    int32_t depth; // rear points: steps behind the main line
-    int32_t workB;
-    int32_t workC;
+    int32_t frontHq;     // front (Soviet) or army (Axis) HQ owning the point's sector, 0 none
+    int32_t lineHq;      // the corps (Axis) or army (Soviet) holding this stretch, 0 none
+    int32_t spare;       // empty in points; records 0, 1, 2 and 10 carry the counters below
+    int32_t unitSlot[3]; // the units entered in the point, 0 empty
+    int32_t ratio;       // force ratio at the point when it was stored (GetHexForceRatio)
+    int32_t seq;         // ordinal within its front HQ's stretch; for rear points the steps behind the line
+    int32_t balance;     // enemy minus own strength at the point, written by the line manning
+    int32_t planHq;      // front HQ of a point an operation plan added; 0 for the built line
 };
 static_assert(sizeof(FrontPoint_s) == 48);
 
 constexpr int kMaxFrontPoints = 20000;
 // Records 1 .. gFrontPointCount - 1 are the main line in line order, records
-// gFrontPointCount .. gRearPointEnd - 1 the rear zone. Record 0 is no point.
+// gFrontPointCount .. gFrontPointsUsed - 1 the rear zone and the points the
+// plans add. Record 0 is no point.
 extern FrontPoint_s gFrontPoints[kMaxFrontPoints];
-// The counters live in the empty field of records 10, 0 and 1, so that
-// clearing the table clears them too.
+// The counters live in the spare field of records 10, 0, 1 and 2, so that
+// clearing the table clears them too; a record that carries one is still a
+// point once the line is that long (only its spare field is the counter's).
+// Other names: gFrontPointsUsed is gRearPointEnd, gFrontPointsAtStart is
+// gLinePlanCount.
 extern int32_t& gFrontPointCount;
-extern int32_t& gRearPointEnd;
-extern int32_t& gLinePlanCount;
+extern int32_t& gFrontPointsUsed;
+extern int32_t& gFrontPointsAtStart;
+extern int32_t& gFrontPointsAtStartCopy;
+
+// Stores a point at (x, y) as number gFrontPointsUsed (every other field 0,
+// the record's counter kept) and advances gFrontPointsUsed; answers the
+// number. A full table (gFrontPointsUsed at 20,000) or a counter below 1
+// refuses the point: nothing is written and the answer is 0. Every writer
+// of a new point goes through here.
+int AppendFrontPoint(int x, int y);
 
 // Empties the line, its counters and the per-hex index and marks.
 void ClearFrontLine();

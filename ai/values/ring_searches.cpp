@@ -76,7 +76,7 @@ uint64_t FindSectorLineHexNear(int x, int y, int side, int maxUnits, int hq) {
         const int index = FrontLineIndexAt(hx, hy);
         if (index <= 0 || ListSideUnitsInHex(hx, hy, side) >= maxUnits) return false;
         if (!HexHasFortUnit(hx, hy) && !IsQuietHex(hx, hy, side)) return false;
-        return FrontPointAt(index).hq == hq;
+        return FrontPointAt(index).frontHq == hq;
     });
 }
 

@@ -17,9 +17,11 @@ extern int32_t gSupplyGrid[kWorkGridCells];
 extern int32_t gRailGrid[kWorkGridCells];
 
 // The strength map: per cell the summed attack values of the units of side 1
-// ([0]) and side 2 ([1]) that can reach the hex this turn.
+// ([0]) and side 2 ([1]) that can reach the hex this turn. 32 bits, because
+// the sums on a full map pass 16 bits; a sum saturates at INT32_MAX, so that
+// every reader takes a cell as a non-negative int.
 struct StrengthCell_s {
-    uint16_t side[2];
+    int32_t side[2];
 };
 extern StrengthCell_s gStrengthMap[kWorkGridCells];
 

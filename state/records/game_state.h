@@ -331,7 +331,12 @@ struct GameState_s {
     MobilisationPlace_s mobilisationPlaces[100];
     uint8_t unitWithdrawal[8192]; // by unit id: turn the unit leaves play; 0 none
     uint8_t iceLevel[4];
-    uint8_t ai_340332[16];
+    // The computer's focal front point of each side (by side; 0 unused) and
+    // that point's front HQ, chosen last by ChooseFocalFrontPoint.
+    uint8_t focalX[3];
+    uint8_t focalY[3];
+    int16_t focalUnit[3];
+    uint8_t ai_340344[4];
     uint8_t snowStreak[4];
     int16_t adminIncome[3];
     uint8_t reserved_340358[2];
@@ -560,7 +565,10 @@ static_assert(offsetof(GameState_s, seaCapacity) == 331756);
 static_assert(offsetof(GameState_s, mobilisationPlaces) == 331836);
 static_assert(offsetof(GameState_s, unitWithdrawal) == 332136);
 static_assert(offsetof(GameState_s, iceLevel) == 340328);
-static_assert(offsetof(GameState_s, ai_340332) == 340332);
+static_assert(offsetof(GameState_s, focalX) == 340332);
+static_assert(offsetof(GameState_s, focalY) == 340335);
+static_assert(offsetof(GameState_s, focalUnit) == 340338);
+static_assert(offsetof(GameState_s, ai_340344) == 340344);
 static_assert(offsetof(GameState_s, snowStreak) == 340348);
 static_assert(offsetof(GameState_s, adminIncome) == 340352);
 static_assert(offsetof(GameState_s, reserved_340358) == 340358);

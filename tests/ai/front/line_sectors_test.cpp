@@ -30,7 +30,7 @@ class LineSectorTest : public RouteWorld {
             gFrontLineIndex[70 * 140 + 60 + j] = int16_t(j);
         }
         gFrontPointCount = n + 1;
-        gRearPointEnd = n + 1;
+        gFrontPointsUsed = n + 1;
     }
     // An Axis army HQ carrying slot's command number, set as the slot's HQ.
     int SlotArmy(int slot, Hex h) {
@@ -54,7 +54,7 @@ TEST_F(LineSectorTest, OneUsableSlotTakesTheWholeLine) {
     ASSERT_EQ(CountOwnLinePoints(), 10);
     EXPECT_EQ(AllocateLineSectors(1), 1);
     for (int j = 1; j <= 10; ++j)
-        EXPECT_EQ(gFrontPoints[j].hq, a) << j;
+        EXPECT_EQ(gFrontPoints[j].frontHq, a) << j;
 }
 
 TEST_F(LineSectorTest, TwoSlotsShareTheLineInHalves) {
@@ -66,12 +66,12 @@ TEST_F(LineSectorTest, TwoSlotsShareTheLineInHalves) {
     EXPECT_EQ(NthUsableSlot(1, 3), 0);
     EXPECT_EQ(AllocateLineSectors(1), 2);
     for (int j = 1; j <= 10; ++j)
-        EXPECT_EQ(gFrontPoints[j].hq, j <= 5 ? a : b) << j;
+        EXPECT_EQ(gFrontPoints[j].frontHq, j <= 5 ? a : b) << j;
     EXPECT_EQ(SectorFrontage(a), 5 * 3); // each point on another row
     // A slot whose HQ no longer carries its number is emptied and skipped.
     gGameState.aiHqSlots[1][12] = b;
     for (int j = 1; j <= 10; ++j)
-        gFrontPoints[j].hq = 0;
+        gFrontPoints[j].frontHq = 0;
     AllocateLineSectors(1);
     EXPECT_EQ(gGameState.aiHqSlots[1][12], 0);
     EXPECT_EQ(gGameState.aiHqSlots[1][14], b);
@@ -105,13 +105,13 @@ TEST_F(LineSectorTest, SectorStartingAtPointOneGetsItsFrontInTheMiddle) {
     const int k1 = Corps({64, 64}, a);
     w.LinkUnitsIntoHexes();
     for (int j = 1; j <= 10; ++j)
-        gFrontPoints[j].hq = a;
+        gFrontPoints[j].frontHq = a;
     EXPECT_EQ(AssignSectorUnits(a), 1);
     // Point 1 + (10 + 1 - 1) / 2 = 6.
     EXPECT_EQ(gGameState.aiSlotFrontX[1][3], 70);
     EXPECT_EQ(gGameState.aiSlotFrontY[1][3], 66);
     for (int j = 1; j <= 10; ++j)
-        EXPECT_EQ(gFrontPoints[j].subHq, k1) << j;
+        EXPECT_EQ(gFrontPoints[j].lineHq, k1) << j;
     // No sub-HQ of the side: nothing divided.
     gUnits[k1].frozen = 2;
     EXPECT_EQ(AssignSectorUnits(a), 0);
@@ -171,7 +171,7 @@ TEST_F(LineSectorTest, ZoneSlotsOfPoints) {
         gFrontPoints[1].y = c.y;
         gFrontPointCount = 2;
         EXPECT_EQ(ZoneSlotOfPoint(1), c.slot) << c.x << ", " << c.y;
-        EXPECT_EQ(gFrontPoints[1].hq, c.slot > 0 ? 900 + c.slot : 0);
+        EXPECT_EQ(gFrontPoints[1].frontHq, c.slot > 0 ? 900 + c.slot : 0);
     }
     w.Terrain(86, 12, kTerrainWater);
     gFrontPoints[1].x = 86;
@@ -186,28 +186,28 @@ TEST_F(LineSectorTest, ClaimMoveAndBalanceSectors) {
     w.LinkUnitsIntoHexes();
     // a claims from point 4: the six points after it are free, so a takes
     // points 7 back to 1.
-    gFrontPoints[9].hq = a;
+    gFrontPoints[9].frontHq = a;
     EXPECT_EQ(ClaimSectorFromPoint(a, 4), 4 + 6 / 2 + 1);
     for (int j = 1; j <= 10; ++j)
-        EXPECT_EQ(gFrontPoints[j].hq, j <= 7 ? a : 0) << j;
+        EXPECT_EQ(gFrontPoints[j].frontHq, j <= 7 ? a : 0) << j;
     EXPECT_EQ(gGameState.aiSlotFrontY[1][12], 64);
     // Points 8 .. 10 to b; one boundary move gives b point 7 (a's sector
     // lies before b's), one back gives a point 7 again (b's lies after).
     for (int j = 8; j <= 10; ++j)
-        gFrontPoints[j].hq = b;
+        gFrontPoints[j].frontHq = b;
     MoveSectorBoundary(b, a);
-    EXPECT_EQ(gFrontPoints[7].hq, b);
-    EXPECT_EQ(gFrontPoints[6].hq, a);
+    EXPECT_EQ(gFrontPoints[7].frontHq, b);
+    EXPECT_EQ(gFrontPoints[6].frontHq, a);
     MoveSectorBoundary(a, b);
-    EXPECT_EQ(gFrontPoints[7].hq, a);
-    EXPECT_EQ(gFrontPoints[8].hq, b);
+    EXPECT_EQ(gFrontPoints[7].frontHq, a);
+    EXPECT_EQ(gFrontPoints[8].frontHq, b);
     MoveSectorBoundary(b, a);
     // a's front position (point 4) is never given away.
     for (int k = 0; k < 6; ++k)
         MoveSectorBoundary(b, a);
-    EXPECT_EQ(gFrontPoints[4].hq, a);
+    EXPECT_EQ(gFrontPoints[4].frontHq, a);
     for (int j = 1; j <= 10; ++j)
-        gFrontPoints[j].hq = j <= 6 ? a : b;
+        gFrontPoints[j].frontHq = j <= 6 ? a : b;
     // Balance: frontages 18 and 12 -> j = 6 / 4 + 1 = 2 points to b. The
     // Axis slots 2 and 3 of the list's indices are read for nations: make
     // them German.
@@ -225,7 +225,7 @@ TEST_F(LineSectorTest, NewLeaderHqIsPlacedBesideAFullHex) {
     Line(10);
     const int sector = SlotArmy(3, {62, 62});
     for (int j = 1; j <= 10; ++j)
-        gFrontPoints[j].hq = sector;
+        gFrontPoints[j].frontHq = sector;
     const Hex c{70, 64};
     const int unit = Foot(c);
     Foot(c);
@@ -261,8 +261,8 @@ TEST_F(LineSectorTest, AdvanceHexAndPointSearches) {
     EXPECT_EQ(HexControlAt(PackedHexX(own), PackedHexY(own)).owner, 1);
     // The nearest point of a sector.
     Line(10);
-    gFrontPoints[8].hq = 55;
-    gFrontPoints[3].hq = 56;
+    gFrontPoints[8].frontHq = 55;
+    gFrontPoints[3].frontHq = 56;
     EXPECT_EQ(FindNearestSectorPoint(70, 69, 55), 8);
     EXPECT_EQ(FindNearestSectorPoint(70, 69, 0), 8);
     EXPECT_EQ(FindNearestSectorPoint(70, 61, 0), 3);
@@ -307,7 +307,7 @@ TEST_F(LineSectorTest, SubHqChoiceWeighsNationAndPanzer) {
     // Already holding a stretch: left out.
     gUnits[near].nat = 1;
     Line(1);
-    gFrontPoints[1].subHq = near;
+    gFrontPoints[1].lineHq = near;
     EXPECT_EQ(FindNearestSubHqForPoint(1, 4, 70, 70, sector), far);
     EXPECT_EQ(CountSectorSubHqs(1, 4), 3);
 }
@@ -417,7 +417,7 @@ TEST_F(LineSectorTest, ArmyHqForAUnitUnderItsSuperiorOrNearest) {
     // passed over; one of another nation is never the nearest.
     gUnits[unit].hhq = high;
     Line(1);
-    gFrontPoints[1].subHq = light;
+    gFrontPoints[1].lineHq = light;
     EXPECT_EQ(FindArmyHqForUnit(unit, 5), busy);
     gUnits[busy].cur = 0;
     EXPECT_EQ(FindArmyHqForUnit(unit, 5), loose); // none below high is left
@@ -430,7 +430,7 @@ TEST_F(LineSectorTest, SectorSubHqByDistanceNationAndLoad) {
     const int sector = SlotArmy(12, {62, 62});
     const int other = SlotArmy(14, {62, 66});
     for (int j = 1; j <= 10; ++j)
-        gFrontPoints[j].hq = sector;
+        gFrontPoints[j].frontHq = sector;
     const Hex at{68, 66};
     const int unit = w.AddUnit({.name = "U", .nat = 1, .x = at.x, .y = at.y, .obType = foot});
     // A "Zone" HQ ahead of the others in the same hex: never taken.
@@ -455,7 +455,7 @@ TEST_F(LineSectorTest, SectorSubHqByDistanceNationAndLoad) {
     ASSERT_GT(4 * dNear, dFar);
     EXPECT_EQ(FindSectorSubHq(unit, sector, 4), far);
     // Far's point goes to another sector: only the loaded one is left.
-    gFrontPoints[9].hq = other;
+    gFrontPoints[9].frontHq = other;
     EXPECT_EQ(FindSectorSubHq(unit, sector, 4), near);
     EXPECT_EQ(FindSectorSubHq(unit, other, 4), far);
     EXPECT_EQ(FindSectorSubHq(unit, sector, 3), 0); // no army in the sector
@@ -481,21 +481,21 @@ TEST_F(LineSectorTest, PointScoreForASubHq) {
     };
     rear(6, r);
     rear(7, q);
-    gRearPointEnd = 8;
+    gFrontPointsUsed = 8;
     const int sub = Corps({62, 62});
     const int otherSub = Corps({62, 64});
     for (int j = 1; j <= 5; ++j)
-        gFrontPoints[j].subHq = otherSub;
-    gFrontPoints[3].subHq = sub;
-    gFrontPoints[6].subHq = sub;
-    gFrontPoints[7].subHq = sub;
+        gFrontPoints[j].lineHq = otherSub;
+    gFrontPoints[3].lineHq = sub;
+    gFrontPoints[6].lineHq = sub;
+    gFrontPoints[7].lineHq = sub;
     const auto attached = [&](Hex h, int hhq) {
         return w.AddUnit({.name = "F", .nat = 1, .x = h.x, .y = h.y, .obType = foot, .hhq = hhq});
     };
-    gFrontPoints[6].holders[0] = attached(r, sub);      // a rear-line holder: +2
-    gFrontPoints[3].holders[0] = attached(m, sub);      // neighbour main point: +1, holder +4
-    gFrontPoints[3].holders[1] = attached(m, otherSub); // not attached to sub: nothing
-    gFrontPoints[7].holders[0] = attached(q, sub);      // neighbour rear point: +1, holder +2
+    gFrontPoints[6].unitSlot[0] = attached(r, sub);      // a rear-line holder: +2
+    gFrontPoints[3].unitSlot[0] = attached(m, sub);      // neighbour main point: +1, holder +4
+    gFrontPoints[3].unitSlot[1] = attached(m, otherSub); // not attached to sub: nothing
+    gFrontPoints[7].unitSlot[0] = attached(q, sub);      // neighbour rear point: +1, holder +2
     Soviet({76, 76});
     w.LinkUnitsIntoHexes();
     const int enemyNear = NearestEnemyDistanceToHex(r.x, r.y, 1);
@@ -516,8 +516,8 @@ TEST_F(LineSectorTest, NearestSectorPointForAUnit) {
     const int b = SlotArmy(14, {62, 66});
     const int corps = Corps({62, 70});
     for (int j = 1; j <= 10; ++j) {
-        gFrontPoints[j].hq = j <= 5 ? a : b;
-        gFrontPoints[j].subHq = corps;
+        gFrontPoints[j].frontHq = j <= 5 ? a : b;
+        gFrontPoints[j].lineHq = corps;
     }
     const int unit = w.AddUnit({.name = "U", .nat = 1, .x = 66, .y = 68, .obType = foot});
     w.LinkUnitsIntoHexes();
@@ -528,7 +528,7 @@ TEST_F(LineSectorTest, NearestSectorPointForAUnit) {
     EXPECT_EQ(FindNearestSectorPointForUnit(unit), 5);
     // The sub-HQ must be of the unit's nation.
     for (int j = 1; j <= 5; ++j)
-        gFrontPoints[j].subHq = 0;
+        gFrontPoints[j].lineHq = 0;
     EXPECT_EQ(FindNearestSectorPointForUnit(unit), -1);
     gUnits[corps].nat = 4;
     gUnits[unit].front = 0;

@@ -31,8 +31,8 @@ class AreaSearchTest : public RouteWorld {
             SovietAt(x, y);
     }
     static void Strength(Hex h, int axis, int soviet) {
-        gStrengthMap[Index(h)].side[0] = uint16_t(axis);
-        gStrengthMap[Index(h)].side[1] = uint16_t(soviet);
+        gStrengthMap[Index(h)].side[0] = int32_t(axis);
+        gStrengthMap[Index(h)].side[1] = int32_t(soviet);
     }
 };
 

@@ -253,17 +253,17 @@ TEST(AssignUnitToFrontPoint, FillsTheFirstEmptyHolderOnly) {
     ChainWorld_s c;
     ClearFrontLine();
     FrontPoint_s& p = gFrontPoints[1];
-    p.x = 101, p.y = 60, p.subHq = c.sovArmy2;
-    p.holders[0] = 7;
+    p.x = 101, p.y = 60, p.lineHq = c.sovArmy2;
+    p.unitSlot[0] = 7;
     const int corps = c.w.AddUnit(
         {.name = "3rd", .nat = kNationSoviet, .x = 101, .y = 60, .obType = c.sovCorpsType, .hhq = c.sovArmy});
     AssignUnitToFrontPoint(1, corps);
-    EXPECT_EQ(gFrontPoints[1].holders[1], corps);
-    EXPECT_EQ(gFrontPoints[1].holders[2], 0);
+    EXPECT_EQ(gFrontPoints[1].unitSlot[1], corps);
+    EXPECT_EQ(gFrontPoints[1].unitSlot[2], 0);
     EXPECT_EQ(gUnits[corps].hhq, c.sovArmy2);
-    gFrontPoints[1].holders[2] = 9;
+    gFrontPoints[1].unitSlot[2] = 9;
     AssignUnitToFrontPoint(1, 4);
-    EXPECT_EQ(gFrontPoints[1].holders[0], 7) << "a full point is left alone";
+    EXPECT_EQ(gFrontPoints[1].unitSlot[0], 7) << "a full point is left alone";
 }
 
 TEST(ReviewHqAttachments, UnitsUnderAnArmyGroupMoveDownToACorps) {

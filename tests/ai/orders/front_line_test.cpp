@@ -64,12 +64,12 @@ class FrontLineTest : public ::testing::Test {
             gFrontPoints[j] = FrontPoint_s{};
             gFrontPoints[j].x = x;
             gFrontPoints[j].y = y;
-            gFrontPoints[j].hq = hq;
+            gFrontPoints[j].frontHq = hq;
             gFrontLineIndex[WorkGridIndex(x, y)] = int16_t(j);
             ++j;
         }
         gFrontPointCount = j;
-        gRearPointEnd = j;
+        gFrontPointsUsed = j;
     }
     void Column(int x, int y0, int y1, int hq = 0) {
         std::vector<std::pair<int, int>> hexes;
@@ -169,16 +169,16 @@ TEST_F(FrontLineTest, OnlyLoneInfantryTakesAMainPoint) {
     Column(kSplitX - 1, 30, 40);
     const int lone = Unit(kSideAxis, kSplitX - 1, 32, inf);
     EXPECT_TRUE(AssignUnitToLinePoint(lone));
-    EXPECT_EQ(gFrontPoints[3].holders[0], lone);
+    EXPECT_EQ(gFrontPoints[3].unitSlot[0], lone);
     EXPECT_EQ(FirstFreeHolderSlot(3), 1);
 
     const int tank = Unit(kSideAxis, kSplitX - 1, 34, armor);
     EXPECT_FALSE(AssignUnitToLinePoint(tank)) << "not infantry";
-    EXPECT_EQ(gFrontPoints[5].holders[0], 0);
+    EXPECT_EQ(gFrontPoints[5].unitSlot[0], 0);
 
     const int second = Unit(kSideAxis, kSplitX - 1, 32, inf);
     EXPECT_FALSE(AssignUnitToLinePoint(second)) << "two combat units in the hex";
-    EXPECT_EQ(gFrontPoints[3].holders[0], lone);
+    EXPECT_EQ(gFrontPoints[3].unitSlot[0], lone);
     EXPECT_TRUE(AssignUnitToLinePoint(lone)) << "a holder keeps its point in a crowded hex";
 
     const int off = Unit(kSideAxis, kSplitX - 5, 32, inf);
@@ -198,11 +198,11 @@ TEST_F(FrontLineTest, RearPointsTakeOnlySovietInfantryNearTheBend) {
     const int c = Unit(kSideAxis, 30, 30, inf);
     EXPECT_FALSE(AssignUnitToMainLinePoint(a));
     EXPECT_TRUE(AssignUnitToLinePoint(a));
-    EXPECT_EQ(gFrontPoints[nearBend].holders[0], a);
+    EXPECT_EQ(gFrontPoints[nearBend].unitSlot[0], a);
     EXPECT_FALSE(AssignUnitToLinePoint(b));
     EXPECT_FALSE(AssignUnitToLinePoint(c));
-    EXPECT_EQ(gFrontPoints[farRear].holders[0], 0);
-    EXPECT_EQ(gFrontPoints[axisRear].holders[0], 0);
+    EXPECT_EQ(gFrontPoints[farRear].unitSlot[0], 0);
+    EXPECT_EQ(gFrontPoints[axisRear].unitSlot[0], 0);
 }
 
 TEST_F(FrontLineTest, UnmannedPointsLookAtTheirNeighboursFirstHolders) {
@@ -221,8 +221,8 @@ TEST_F(FrontLineTest, UnmannedPointsLookAtTheirNeighboursFirstHolders) {
     };
     for (const Case_s& c : cases) {
         for (int p = 0; p < gFrontPointCount; ++p)
-            gFrontPoints[p].holders[0] = 0;
-        if (c.holderAt > 0) gFrontPoints[c.holderAt].holders[0] = c.holder;
+            gFrontPoints[p].unitSlot[0] = 0;
+        if (c.holderAt > 0) gFrontPoints[c.holderAt].unitSlot[0] = c.holder;
         EXPECT_EQ(IsLinePointUnmanned(c.point), c.want) << c.point << " " << c.holderAt << " " << c.holder;
     }
 }
@@ -230,15 +230,15 @@ TEST_F(FrontLineTest, UnmannedPointsLookAtTheirNeighboursFirstHolders) {
 TEST_F(FrontLineTest, SubHqPointsAndLineNeighbours) {
     Column(kSplitX - 1, 30, 34);
     const int hq = Unit(kSideAxis, kSplitX - 1, 32, hqOb, 4);
-    gFrontPoints[1].subHq = hq;
+    gFrontPoints[1].lineHq = hq;
     EXPECT_TRUE(IsPointSubHq(hq));
     EXPECT_FALSE(IsUnitAtOwnSubHqPoint(hq)) << "its point is elsewhere";
-    gFrontPoints[3].subHq = hq;
+    gFrontPoints[3].lineHq = hq;
     EXPECT_TRUE(IsUnitAtOwnSubHqPoint(hq));
     const int rear = AppendRearPoint(kSplitX - 2, 32, 55, 1);
-    gFrontPoints[rear].subHq = 77;
+    gFrontPoints[rear].lineHq = 77;
     EXPECT_TRUE(IsPointSubHq(77));
-    gFrontPoints[3].hq = 66;
+    gFrontPoints[3].frontHq = 66;
     EXPECT_EQ(GetUnitLinePointHq(hq), 66);
     // (48, 31): main neighbours (49, 31) and (49, 30 or 32), and the rear
     // point (48, 32) weighs 2.
@@ -381,36 +381,36 @@ TEST_F(FrontLineTest, RearZoneDepthsHqsAndIndex) {
     w.SideToMove(kSideAxis);
     Column(kSplitX - 1, 30, 40);
     for (int j = 1; j <= 5; ++j)
-        gFrontPoints[j].hq = 101;
+        gFrontPoints[j].frontHq = 101;
     for (int j = 6; j < gFrontPointCount; ++j)
-        gFrontPoints[j].hq = 202;
+        gFrontPoints[j].frontHq = 202;
     const int mainEnd = gFrontPointCount;
     BuildRearZone(kSideAxis);
-    ASSERT_GT(gRearPointEnd, mainEnd);
+    ASSERT_GT(gFrontPointsUsed, mainEnd);
     std::set<int> hexes;
-    for (int j = mainEnd; j < gRearPointEnd; ++j) {
+    for (int j = mainEnd; j < gFrontPointsUsed; ++j) {
         const FrontPoint_s& p = gFrontPoints[j];
         EXPECT_EQ(FrontLineIndexAt(p.x, p.y), j) << "index = record";
         EXPECT_EQ(HexControlAt(p.x, p.y).owner, kSideAxis);
         EXPECT_LT(p.x, kSplitX) << "on the Axis side";
         EXPECT_FALSE(IsMainLineHex(p.x, p.y));
-        EXPECT_TRUE(p.hq == 101 || p.hq == 202);
+        EXPECT_TRUE(p.frontHq == 101 || p.frontHq == 202);
         EXPECT_TRUE(hexes.insert(p.x * 1000 + p.y).second) << "one record per hex";
     }
     const FrontPoint_s& behindA = FrontPointAt(FrontLineIndexAt(kSplitX - 2, 32));
     const FrontPoint_s& behindB = FrontPointAt(FrontLineIndexAt(kSplitX - 2, 39));
-    EXPECT_EQ(behindA.depth, 1);
-    EXPECT_EQ(behindA.hq, 101);
-    EXPECT_EQ(behindB.depth, 1);
-    EXPECT_EQ(behindB.hq, 202);
+    EXPECT_EQ(behindA.seq, 1);
+    EXPECT_EQ(behindA.frontHq, 101);
+    EXPECT_EQ(behindB.seq, 1);
+    EXPECT_EQ(behindB.frontHq, 202);
     // Straight back from the middle of a vertical line the depth grows
     // (past the slope it grows by 4 a step).
     int last = 0;
     for (int step = 1; step <= 3; ++step) {
         const int v = FrontLineIndexAt(kSplitX - 1 - step, 35);
         ASSERT_GT(v, 0) << step;
-        EXPECT_GT(gFrontPoints[v].depth, last) << step;
-        last = gFrontPoints[v].depth;
+        EXPECT_GT(gFrontPoints[v].seq, last) << step;
+        last = gFrontPoints[v].seq;
     }
     EXPECT_EQ(FrontLineIndexAt(kSplitX + 1, 35), 0) << "nothing on the enemy's side";
 }
@@ -420,21 +420,21 @@ TEST_F(FrontLineTest, SovietRearZoneLiesEast) {
     Column(kSplitX, 30, 40, 303);
     const int mainEnd = gFrontPointCount;
     BuildRearZone(kSideSoviet);
-    ASSERT_GT(gRearPointEnd, mainEnd);
-    for (int j = mainEnd; j < gRearPointEnd; ++j)
+    ASSERT_GT(gFrontPointsUsed, mainEnd);
+    for (int j = mainEnd; j < gFrontPointsUsed; ++j)
         EXPECT_GE(gFrontPoints[j].x, kSplitX);
-    EXPECT_EQ(FrontPointAt(FrontLineIndexAt(kSplitX + 1, 35)).depth, 1);
+    EXPECT_EQ(FrontPointAt(FrontLineIndexAt(kSplitX + 1, 35)).seq, 1);
 }
 
 TEST_F(FrontLineTest, RearRecordsStopAtTheTableCapacity) {
     gFrontPointCount = 2;
-    gRearPointEnd = kMaxFrontPoints - 1;
+    gFrontPointsUsed = kMaxFrontPoints - 1;
     EXPECT_EQ(AppendRearPoint(30, 30, 1, 1), kMaxFrontPoints - 1);
     EXPECT_EQ(AppendRearPoint(30, 31, 1, 1), 0);
-    EXPECT_EQ(gRearPointEnd, kMaxFrontPoints);
+    EXPECT_EQ(gFrontPointsUsed, kMaxFrontPoints);
     EXPECT_EQ(FrontLineIndexAt(30, 31), 0);
     EXPECT_EQ(ExpandRearPoint(1, 35, 35, 1), kMaxFrontPoints) << "a full table floods nothing";
-    gRearPointEnd = 10;
+    gFrontPointsUsed = 10;
     EXPECT_EQ(AppendRearPoint(500, 30, 1, 1), 0) << "off the grid";
 }
 
@@ -447,13 +447,46 @@ TEST_F(FrontLineTest, DeepestRearPointsTakeTheHqTowardTheEnemy) {
     EXPECT_FALSE(IsRearPointDeepest(near)) << "depth below 2";
     EXPECT_TRUE(IsRearPointDeepest(deep));
     PropagateRearHq();
-    EXPECT_EQ(gFrontPoints[deep].hq, 2);
-    EXPECT_EQ(gFrontPoints[deep].depth, 2);
+    EXPECT_EQ(gFrontPoints[deep].frontHq, 2);
+    EXPECT_EQ(gFrontPoints[deep].seq, 2);
     // A neighbour of the same HQ nearer the line keeps a point from being deepest.
     const int shallow = AppendRearPoint(kSplitX - 4, 31, 2, 1);
-    gFrontPoints[deep].depth = 3;
+    gFrontPoints[deep].seq = 3;
     EXPECT_FALSE(IsRearPointDeepest(deep));
     (void)shallow;
+}
+
+} // namespace
+
+namespace {
+
+// ---- The table's bound ---------------------------------------------------------------
+
+TEST(FrontPointTable, AppendingStopsAtTwentyThousandAndKeepsTheCounters) {
+    ClearFrontLine();
+    gFrontPointCount = 5;
+    gFrontPointsUsed = 10;
+    // Record 10 carries gFrontPointCount: a point stored there keeps it.
+    EXPECT_EQ(AppendFrontPoint(30, 40), 10);
+    EXPECT_EQ(gFrontPointCount, 5);
+    EXPECT_EQ(gFrontPoints[10].x, 30);
+    gFrontPointsUsed = 10;
+    EXPECT_EQ(AppendRearPoint(31, 40, 7, 2), 10);
+    EXPECT_EQ(gFrontPointCount, 5);
+    EXPECT_EQ(gFrontPoints[10].frontHq, 7);
+    EXPECT_EQ(FrontLineIndexAt(31, 40), 10);
+
+    gFrontPointsUsed = kMaxFrontPoints - 2;
+    EXPECT_EQ(AppendFrontPoint(1, 1), kMaxFrontPoints - 2);
+    EXPECT_EQ(AppendRearPoint(1, 2, 7, 1), kMaxFrontPoints - 1);
+    EXPECT_EQ(gFrontPointsUsed, kMaxFrontPoints);
+    EXPECT_EQ(AppendFrontPoint(1, 3), 0);
+    EXPECT_EQ(AppendRearPoint(1, 4, 7, 1), 0);
+    EXPECT_EQ(FrontLineIndexAt(1, 4), 0);
+    EXPECT_EQ(gFrontPointsUsed, kMaxFrontPoints);
+    gFrontPointsUsed = 0; // a cleared table stores nothing
+    EXPECT_EQ(AppendFrontPoint(1, 5), 0);
+    ClearFrontLine();
 }
 
 } // namespace

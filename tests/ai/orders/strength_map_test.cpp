@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "ai/orders/position_queries.h"
 #include "ai/values/force_values.h"
 #include "ai/values/ai_tables.h"
 #include "ground/battle/hex_strength.h"
@@ -140,14 +141,14 @@ TEST(BuildStrengthMap, SlotTakesOnlyItsHqsUnitsAndSumsSaturate) {
     BuildStrengthMap(kSideAxis, 0, 4);
     EXPECT_GT(GetHexSideStrength(51, 42, kSideAxis), 0);
     EXPECT_EQ(GetHexSideStrength(51, 60, kSideAxis), 0) << "not under the slot's HQ";
-    // Stacked units whose values pass the cell's range keep it at its top.
+    // Stacked units' values add up past 16 bits.
     for (int unit : {under, other}) {
         gUnits[unit].x = 50, gUnits[unit].y = 42;
         gAiUnitValues[unit].attack = 40000;
     }
     s.w.LinkUnitsIntoHexes();
     BuildStrengthMap(kSideAxis, 0, 0);
-    EXPECT_EQ(GetHexSideStrength(51, 42, kSideAxis), 65535);
+    EXPECT_EQ(GetHexSideStrength(51, 42, kSideAxis), 80000);
 }
 
 // The step price's weather surcharges by move class, a Swamp that freezes
@@ -244,6 +245,34 @@ TEST(BuildStrengthMap, FullSizeScenarioMatchesThePlainPass) {
         EXPECT_EQ(differ, 0) << "side " << side;
         EXPECT_GT(reached, 100) << "both sides reach the front's hexes";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(BuildStrengthMap, CellsSumPastSixteenBitsAndSaturateAtTheirLimit) {
+    StrengthWorld_s s;
+    const int axis =
+        s.w.AddUnit({.name = "1st", .nat = kNationGermany, .x = 50, .y = 42, .obType = s.axisDiv});
+    gUnits[axis].cur = 14;
+    std::memset(gStrengthMap, 0, sizeof gStrengthMap);
+    // Two spreads of 40,000 over the same hexes: a full map's sums pass 65,535.
+    SpreadUnitStrength(axis, 40000, 99);
+    SpreadUnitStrength(axis, 40000, 99);
+    int reached = 0;
+    for (int i = 0; i < kWorkGridCells; ++i)
+        if (gStrengthMap[i].side[0] != 0) {
+            ++reached;
+            ASSERT_EQ(gStrengthMap[i].side[0], 80000) << "cell " << i;
+        }
+    ASSERT_GT(reached, 0);
+    EXPECT_EQ(GetHexSideStrength(51, 42, kSideAxis), 80000);
+    SpreadUnitStrength(axis, 2000000000, 99);
+    SpreadUnitStrength(axis, 2000000000, 99);
+    EXPECT_EQ(GetHexSideStrength(51, 42, kSideAxis), INT32_MAX);
+    // The ratio of the side to move is taken in 64 bits and held to INT32_MAX.
+    EXPECT_EQ(GetStrengthMapRatio(51, 42), INT32_MAX);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ class UpkeepTest : public RouteWorld {
             gFrontLineIndex[Index(h)] = int16_t(j);
         }
         gFrontPointCount = n + 1;
-        gRearPointEnd = n + 1;
+        gFrontPointsUsed = n + 1;
     }
     static int Units(Hex h) { return ListUnitsInHex(h.x, h.y, UnitListFilter::kAll); }
     // A division at h on supplied ground, broken into its head and two
@@ -57,7 +57,7 @@ TEST_F(UpkeepTest, LoneDivisionOnTheLineSendsTwoPartsToPointsFurtherOn) {
             EXPECT_EQ(Units(PointHex(4)), 1);
             EXPECT_EQ(Units(PointHex(6)), 1);
             const int at4 = GetFirstUnitInHex(PointHex(4).x, PointHex(4).y);
-            EXPECT_EQ(gFrontPoints[4].holders[0], at4);
+            EXPECT_EQ(gFrontPoints[4].unitSlot[0], at4);
             EXPECT_EQ(gUnits[at4].subTo, div);
         } else {
             EXPECT_EQ(Units(h), 3);
@@ -88,16 +88,16 @@ TEST_F(UpkeepTest, LinePointHolders) {
     const Hex h = PointHex(2);
     const int a = Foot(h), b = Foot(h), c = Foot(h), d = Foot(h);
     const int away = Foot(kCentre);
-    gFrontPoints[2].holders[0] = a;
-    gFrontPoints[2].holders[1] = away; // holds the point no more
+    gFrontPoints[2].unitSlot[0] = a;
+    gFrontPoints[2].unitSlot[1] = away; // holds the point no more
     AddUnitToLinePointHolders(b);
-    EXPECT_EQ(gFrontPoints[2].holders[1], b);
+    EXPECT_EQ(gFrontPoints[2].unitSlot[1], b);
     AddUnitToLinePointHolders(c);
-    EXPECT_EQ(gFrontPoints[2].holders[2], c);
+    EXPECT_EQ(gFrontPoints[2].unitSlot[2], c);
     AddUnitToLinePointHolders(d); // all three stand there
-    EXPECT_EQ(gFrontPoints[2].holders[0], a);
-    EXPECT_EQ(gFrontPoints[2].holders[1], b);
-    EXPECT_EQ(gFrontPoints[2].holders[2], c);
+    EXPECT_EQ(gFrontPoints[2].unitSlot[0], a);
+    EXPECT_EQ(gFrontPoints[2].unitSlot[1], b);
+    EXPECT_EQ(gFrontPoints[2].unitSlot[2], c);
 }
 
 TEST_F(UpkeepTest, PartsAreGatheredAndMerged) {

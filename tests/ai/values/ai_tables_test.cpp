@@ -17,15 +17,15 @@ namespace {
 TEST(AiTables, ClearingTheLineTableResetsItsCounters) {
     ClearFrontLine();
     gFrontPointCount = 40;
-    gRearPointEnd = 55;
-    gLinePlanCount = 3;
+    gFrontPointsUsed = 55;
+    gFrontPointsAtStart = 3;
     gFrontPoints[5] = FrontPoint_s{};
     gFrontPoints[5].x = 60;
     gFrontPoints[5].y = 61;
-    gFrontPoints[5].hq = 9;
+    gFrontPoints[5].frontHq = 9;
     gFrontLineIndex[WorkGridIndex(60, 61)] = 5;
     EXPECT_TRUE(IsMainLineHex(60, 61));
-    EXPECT_EQ(FrontPointAt(5).hq, 9);
+    EXPECT_EQ(FrontPointAt(5).frontHq, 9);
     gFrontPointCount = 5; // point 5 now begins the rear zone
     EXPECT_FALSE(IsMainLineHex(60, 61));
     EXPECT_FALSE(IsMainLineIndex(0));
@@ -33,8 +33,8 @@ TEST(AiTables, ClearingTheLineTableResetsItsCounters) {
     gFrontPointCount = 40;
     std::memset(gFrontPoints, 0, sizeof gFrontPoints);
     EXPECT_EQ(gFrontPointCount, 0);
-    EXPECT_EQ(gRearPointEnd, 0);
-    EXPECT_EQ(gLinePlanCount, 0);
+    EXPECT_EQ(gFrontPointsUsed, 0);
+    EXPECT_EQ(gFrontPointsAtStart, 0);
     EXPECT_EQ(FrontPointAt(-1).x, 0);
     EXPECT_EQ(FrontPointAt(kMaxFrontPoints).x, 0);
     ClearFrontLine();

@@ -42,10 +42,10 @@ struct RingWorld_s {
         gFrontPoints[j] = FrontPoint_s{};
         gFrontPoints[j].x = x;
         gFrontPoints[j].y = y;
-        gFrontPoints[j].hq = hq;
+        gFrontPoints[j].frontHq = hq;
         gFrontLineIndex[WorkGridIndex(x, y)] = int16_t(j);
         gFrontPointCount = j + 1;
-        gRearPointEnd = gFrontPointCount;
+        gFrontPointsUsed = gFrontPointCount;
     }
 };
 
@@ -113,7 +113,7 @@ HexTest SectorTest(int side, int maxUnits, int hq) {
         const int v = FrontLineIndexAt(x, y);
         if (!OwnHex(x, y, side) || v <= 0 || SideUnits(x, y, side, false) >= maxUnits) return false;
         if (!HasFort(x, y) && (IsEnemyControlAdjacent(x, y, side) || UnmannedLineNext(x, y))) return false;
-        return gFrontPoints[v].hq == hq;
+        return gFrontPoints[v].frontHq == hq;
     };
 }
 
