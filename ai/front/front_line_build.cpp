@@ -14,6 +14,7 @@
 #include "ai/orders/strength_map.h"
 #include "ai/values/ai_tables.h"
 #include "ai/values/ai_turn_counters.h"
+#include "ai/values/ai_unit_scan.h"
 #include "ai/values/force_values.h"
 #include "ai/values/map_regions.h"
 #include "state/messages/game_logs.h"
@@ -349,7 +350,7 @@ uint64_t ChooseFocalFrontPoint(int side) {
     gs.focalX[side] = uint8_t(pt.x);
     gs.focalY[side] = uint8_t(pt.y);
     const int hq = pt.frontHq;
-    if (IsUnitId(hq) && gUnits[hq].type > 0) {
+    if (IsLiveUnitOfSide(hq, side)) {
         gs.focalUnit[side] = int16_t(hq);
         const int slot = gUnits[hq].front;
         if (slot >= 1 && slot < 30) {

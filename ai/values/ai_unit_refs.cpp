@@ -14,13 +14,13 @@ bool IsLiveUnitOfSide(int id, int side) {
 
 void ForgetAiUnitRefs(int unit) {
     if (unit <= 0 || unit >= kMaxUnits) return;
-    // Only the points in use: the line and its rear zone end at gRearPointEnd.
-    const int end = std::clamp<int>(gRearPointEnd, 0, kMaxFrontPoints);
+    // Only the points in use: the line and its rear zone end at gFrontPointsUsed.
+    const int end = std::clamp<int>(gFrontPointsUsed, 0, kMaxFrontPoints);
     for (int i = 0; i < end; ++i) {
         FrontPoint_s& p = gFrontPoints[i];
-        if (p.hq == unit) p.hq = 0;
-        if (p.subHq == unit) p.subHq = 0;
-        for (int32_t& h : p.holders)
+        if (p.frontHq == unit) p.frontHq = 0;
+        if (p.lineHq == unit) p.lineHq = 0;
+        for (int32_t& h : p.unitSlot)
             if (h == unit) h = 0;
     }
     gUnitAiFlags[unit] = 0;

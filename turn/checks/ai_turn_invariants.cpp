@@ -119,8 +119,8 @@ void CheckCounts(ProblemList_c& p) {
             p.Add("side %d has negative admin points (%d)", side, int(gs.adminPoints[side]));
     if (gUnitCount < 0 || gUnitCount > kMaxUnits)
         p.Add("the unit count %d lies outside 0..%d", int(gUnitCount), kMaxUnits);
-    if (gRearPointEnd < 0 || gRearPointEnd > kMaxFrontPoints)
-        p.Add("the line holds %d points (at most %d)", int(gRearPointEnd), kMaxFrontPoints);
+    if (gFrontPointsUsed < 0 || gFrontPointsUsed > kMaxFrontPoints)
+        p.Add("the line holds %d points (at most %d)", int(gFrontPointsUsed), kMaxFrontPoints);
 }
 
 void CheckClosingState(ProblemList_c& p) {

@@ -44,14 +44,14 @@ class AiUnitRefs : public ::testing::Test {
         ClearFrontLine();
         // A line of three points held by the two divisions under the army.
         gFrontPointCount = 4;
-        gRearPointEnd = 4;
+        gFrontPointsUsed = 4;
         for (int i = 1; i < 4; ++i) {
             gFrontPoints[i].x = 65 + i;
             gFrontPoints[i].y = 66;
-            gFrontPoints[i].hq = hq;
-            gFrontPoints[i].subHq = hq;
-            gFrontPoints[i].holders[0] = i == 1 ? a1 : a2;
-            gFrontPoints[i].holders[1] = a1;
+            gFrontPoints[i].frontHq = hq;
+            gFrontPoints[i].lineHq = hq;
+            gFrontPoints[i].unitSlot[0] = i == 1 ? a1 : a2;
+            gFrontPoints[i].unitSlot[1] = a1;
         }
         gUnitAiFlags[a1] = 1;
         gAttackCandidates[0].unit = a1;
@@ -63,10 +63,10 @@ class AiUnitRefs : public ::testing::Test {
 
     int RefsTo(int unit) const {
         int n = 0;
-        for (int i = 0; i < gRearPointEnd; ++i) {
+        for (int i = 0; i < gFrontPointsUsed; ++i) {
             const FrontPoint_s& p = gFrontPoints[i];
-            n += (p.hq == unit) + (p.subHq == unit);
-            for (int h : p.holders)
+            n += (p.frontHq == unit) + (p.lineHq == unit);
+            for (int h : p.unitSlot)
                 n += h == unit;
         }
         for (const AttackCandidate_s& c : gAttackCandidates)
@@ -123,7 +123,7 @@ TEST_F(AiUnitRefs, AUnitLeavingPlayIsForgottenEverywhere) {
     SetUp();
     EraseUnitRecord(hq);
     EXPECT_EQ(RefsTo(hq), 0);
-    EXPECT_EQ(gFrontPoints[2].holders[0], a2);
+    EXPECT_EQ(gFrontPoints[2].unitSlot[0], a2);
 }
 
 } // namespace

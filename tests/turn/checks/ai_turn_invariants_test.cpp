@@ -153,7 +153,7 @@ TEST_F(AiTurnWorld, EachBrokenInvariantIsNamed) {
          "static unit 4 left its mode (status 0) without the reactivation order"},
         {"a unit count beyond the table", [](AiTurnWorld&) { gUnitCount = 9000; },
          "the unit count 9000 lies outside 0..8192"},
-        {"a line beyond 20,000 points", [](AiTurnWorld&) { gRearPointEnd = 20001; },
+        {"a line beyond 20,000 points", [](AiTurnWorld&) { gFrontPointsUsed = 20001; },
          "the line holds 20001 points (at most 20000)"},
         {"a side still moving", [](AiTurnWorld&) { gGameState.aiMoving = 1; },
          "with a side still moving (1)"},
