@@ -12,6 +12,11 @@
 //   bytes 2-3   byte offset within the record (modulo the stride)
 //   bytes 4-7   the value: one to four bytes by the low bits of byte 1
 // The last edit's byte 0 bit 6 chooses a resumed game over a new one.
+//
+// Before each input every game table is put back as set up (see
+// fuzz/support/game_table_reset.h), and the content holds only the used
+// part of each large table. ORVANE_FUZZ_REPEAT_CHECK=1 loads each input a
+// second time after the one before it and stops when the tables differ.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +31,8 @@
 
 #include "engine/files/data_path.h"
 #include "engine/core/heap.h"
+#include "engine/core/random.h"
+#include "engine/media/sound_table.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/records/random_streams.h"
@@ -33,6 +40,8 @@
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/store_hooks.h"
 #include "state/records/game_tables.h"
+#include "fuzz/support/game_table_reset.h"
+#include "platform/sys/digest.h"
 #include "tools/fixture_builder.h"
 #include "tools/commands/game_session.h"
 
@@ -42,6 +51,28 @@ std::vector<uint8_t> gBase;
 // gBase as set up: every input must find it so, its edits undone.
 std::vector<uint8_t> gPristine;
 std::vector<BlockChunk_s> gChunks;
+
+constexpr uint32_t kSeed = 3;
+// The saved random streams as SeedAllRandom(kSeed) leaves them: each input
+// starts from copies of these, cheaper than seeding afresh.
+TevUnitRandoms_c gSeededStreams[kAirGroupRandomStream + 1];
+
+void TakeSeededStreams() {
+    SeedAllRandom(kSeed);
+    for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key)
+        if (const TevUnitRandoms_c* stream = FindRandomStream(key)) gSeededStreams[key] = *stream;
+}
+
+// Every generator as SeedAllRandom(kSeed) sets it: a load that leaves out
+// the file's streams draws from these, not from the input before.
+void ReseedAll() {
+    EngSeedRandom(kSeed);
+    EngSeedMediaRandom(kSeed);
+    SetFixedRandomSeed(true, kSeed);
+    CreateRandomStreams();
+    for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key)
+        if (TevUnitRandoms_c* stream = FindRandomStream(key)) *stream = gSeededStreams[key];
+}
 
 void BuildSmallGame() {
     FixtureWorld_c w;
@@ -95,15 +126,19 @@ bool Setup() {
     // game is built in memory.
     if (::mkdir((std::string(folder) + "/dat").c_str(), 0700) != 0) std::abort();
     std::string error;
-    const uint32_t seed = 3;
-    if (!ToolPrepareGameSession(folder, &seed, error)) {
+    if (!ToolPrepareGameSession(folder, &kSeed, error)) {
         std::fprintf(stderr, "game_load_fuzz: %s\n", error.c_str());
         std::abort();
     }
     BuildSmallGame();
-    if (!BuildBlockPayload(kGameFileList, gBlockTable, gBase)) std::abort();
+    // As the tool saves: the file does not depend on a window's view.
+    gSaveLiveMapView = false;
+    // The edits reach the first 16 records of each table.
+    if (!TakeGameTables(kGameFileList, 16)) std::abort();
+    if (!BuildBlockPayload(kGameFileList, GameTablesRegistry(), gBase)) std::abort();
     gPristine = gBase;
     if (!ScanBlockPayload(gBase, gChunks, &error) || gChunks.empty()) std::abort();
+    TakeSeededStreams();
     return true;
 }
 
@@ -112,13 +147,15 @@ struct Undo_s {
     uint8_t old;
 };
 
-} // namespace
+constexpr size_t kEdit = 8;
+const bool gRepeatCheck = FuzzRepeatCheckWanted();
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = Setup();
-    (void)ready;
-    constexpr size_t kEdit = 8;
-    if (size < kEdit || size > 64 * kEdit) return 0;
+// Loads one input from the tables as set up; answers a digest of how it
+// went and, for the repeat check, of every table after it.
+uint64_t LoadInput(const uint8_t* data, size_t size) {
+    RestoreGameTables();
+    // Every input draws from the same generators, so that it repeats.
+    ReseedAll();
 
     // Edit the content in place and put every byte back afterwards: copying
     // the whole content for each input would cost more than the load.
@@ -152,7 +189,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string error;
     gSaveVersion = 8;
-    if (ApplyBlockPayload(gBase, kGameFileList, gBlockTable, &error)) {
+    uint64_t outcome = 0;
+    if (ApplyBlockPayload(gBase, kGameFileList, GameTablesRegistry(), &error)) {
+        outcome = 1;
         gActiveScreenId = resume ? kScreenLoad : kScreenScenarioList;
         PostLoadInit(false);
         if (gUnitCount < 0 || gUnitCount > kMaxUnits) std::abort();
@@ -164,5 +203,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // back as set up, or it would leak into every later input.
     for (const Undo_s& u : undo)
         if (gBase[u.at] != gPristine[u.at]) std::abort();
+    return gRepeatCheck ? DigestMix(DigestMix(outcome, uint64_t(gUnitCount)), DigestGameTables()) : outcome;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = Setup();
+    (void)ready;
+    if (size < kEdit || size > 64 * kEdit) return 0;
+    const uint64_t first = LoadInput(data, size);
+    if (gRepeatCheck) CheckRepeat(data, size, first, LoadInput, "game_load_fuzz");
     return 0;
 }

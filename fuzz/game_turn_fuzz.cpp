@@ -21,9 +21,16 @@
 //   bytes 4-5   byte offset within the record (modulo the record size)
 //   bytes 6-9   the value, little-endian
 //
+// Before each input every game table is put back as set up (see
+// fuzz/support/game_table_reset.h), and the game file's content holds only
+// the used part of each large table: an input costs what its game does, not
+// a copy of the tables' full 96 MB.
+//
 // ORVANE_GAME_TURN_SEEDS=DIR makes the target write its seed corpus into DIR
 // (edits found on the small game itself) and stop; fuzz/corpus/game_turn
-// was written so.
+// was written so. ORVANE_FUZZ_REPEAT_CHECK=1 plays each input a second time
+// after the one before it and stops when the tables differ: whatever ran
+// before, an input must end the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +44,7 @@
 #include <unistd.h>
 
 #include "engine/core/random.h"
+#include "platform/sys/digest.h"
 #include "engine/media/sound_table.h"
 #include "engine/text/utf.h"
 #include "platform/sys/files.h"
@@ -52,6 +60,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
+#include "fuzz/support/game_table_reset.h"
 #include "tools/fixture_builder.h"
 #include "tools/commands/game_session.h"
 #include "turn/checks/game_invariants.h"
@@ -65,6 +74,9 @@ constexpr size_t kMaxEdits = 48;
 constexpr uint32_t kRawRecord = 64;
 // Steps of the turn flow for the one side turn (a sound one takes a handful).
 constexpr int kMaxSteps = 64;
+// Free records after the used part of each large table that inputs may edit.
+constexpr int kSpareRecords = 16;
+const bool gRepeatCheck = FuzzRepeatCheckWanted();
 
 std::vector<uint8_t> gBase;
 // gBase as set up: every input must find it so, its edits undone.
@@ -198,7 +210,10 @@ bool Setup() {
         std::fprintf(stderr, "game_turn_fuzz: the small scenario cannot be started\n");
         std::abort();
     }
-    if (!BuildBlockPayload(kGameFileList, gBlockTable, gBase)) std::abort();
+    // As the tool saves: the file does not depend on a window's view.
+    gSaveLiveMapView = false;
+    if (!TakeGameTables(kGameFileList, kSpareRecords)) std::abort();
+    if (!BuildBlockPayload(kGameFileList, GameTablesRegistry(), gBase)) std::abort();
     gPristine = gBase;
     if (!ScanBlockPayload(gBase, gChunks, &error) || gChunks.empty()) std::abort();
     TakeSeededStreams();
@@ -310,17 +325,10 @@ struct Undo_s {
     uint8_t old;
 };
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = Setup();
-    (void)ready;
-    if (const char* seeds = std::getenv("ORVANE_GAME_TURN_SEEDS")) {
-        WriteSeeds(seeds);
-        std::_Exit(0); // not exit: the fuzzer would take the end for a crash
-    }
-    if (size < kEdit || size > kMaxEdits * kEdit) return 0;
-
+// Plays one input from the tables as set up; answers a digest of how it
+// went and of every table after it.
+uint64_t PlayInput(const uint8_t* data, size_t size) {
+    RestoreGameTables();
     // Edit the content in place and put every byte back afterwards: copying
     // the whole content for each input would cost more than the load.
     std::vector<Undo_s> undo;
@@ -355,7 +363,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gSaveVersion = 8;
     // Every input plays from the same generators, so that it repeats.
     ReseedAll();
-    if (ApplyBlockPayload(gBase, kGameFileList, gBlockTable, &error)) {
+    uint64_t outcome = 0;
+    if (ApplyBlockPayload(gBase, kGameFileList, GameTablesRegistry(), &error)) {
+        outcome = 1;
         gActiveScreenId = kScreenLoad;
         gPbemFiles = false;
         PostLoadInit(false);
@@ -364,13 +374,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (CheckGameInvariants(1).empty()) {
             HeadlessPlay_s play;
             play.wantedSideTurns = 1;
-            for (int steps = 0; steps < kMaxSteps; ++steps) {
-                const HeadlessStep_e step = StepHeadlessPlay(play);
+            int steps = 0;
+            HeadlessStep_e step = HeadlessStep_e::Stuck;
+            for (; steps < kMaxSteps; ++steps) {
+                step = StepHeadlessPlay(play);
                 if (step == HeadlessStep_e::Finished || step == HeadlessStep_e::LeftToMenu ||
                     step == HeadlessStep_e::Stuck)
                     break;
             }
             if (gUnitCount < 0 || gUnitCount > kMaxUnits) std::abort();
+            outcome = DigestMix(DigestMix(2, uint64_t(steps)), uint64_t(step));
         }
     }
     for (size_t i = undo.size(); i-- > 0;)
@@ -379,5 +392,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // back as set up, or it would leak into every later input.
     for (const Undo_s& u : undo)
         if (gBase[u.at] != gPristine[u.at]) std::abort();
+    return gRepeatCheck ? DigestMix(DigestMix(outcome, uint64_t(gUnitCount)), DigestGameTables()) : outcome;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = Setup();
+    (void)ready;
+    if (const char* seeds = std::getenv("ORVANE_GAME_TURN_SEEDS")) {
+        WriteSeeds(seeds);
+        std::_Exit(0); // not exit: the fuzzer would take the end for a crash
+    }
+    if (size < kEdit || size > kMaxEdits * kEdit) return 0;
+    const uint64_t first = PlayInput(data, size);
+    if (gRepeatCheck) CheckRepeat(data, size, first, PlayInput, "game_turn_fuzz");
     return 0;
 }

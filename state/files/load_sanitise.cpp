@@ -7,11 +7,13 @@
 
 namespace {
 
+// Written only where it is not already zero: a load's repairs leave the
+// pages of unused records untouched.
 template <size_t N> void Terminate(char (&text)[N]) {
-    text[N - 1] = 0;
+    if (text[N - 1] != 0) text[N - 1] = 0;
 }
 template <size_t N> void Terminate(char16_t (&text)[N]) {
-    text[N - 1] = 0;
+    if (text[N - 1] != 0) text[N - 1] = 0;
 }
 
 template <class T> void ZeroUnless(T& value, bool ok) {

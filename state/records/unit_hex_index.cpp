@@ -32,16 +32,20 @@ bool OnIndexGrid(int x, int y) {
 } // namespace
 
 void ClearAllHexChainHeads() {
+    // Written only where a head is set: the pages of hexes without units
+    // stay untouched (most of the 300 x 300 table).
     for (Hex_s& hex : gHexes)
-        hex.firstUnit = 0;
+        if (hex.firstUnit != 0) hex.firstUnit = 0;
     NoteUnitPositionChange();
 }
 
 void RebuildUnitHexIndex() {
     ++gHexChainChanges;
+    // Heads and links are written only where set: the records of empty
+    // hexes and unused units stay untouched.
     for (int x = 0; x < kWorkGridColumns; ++x)
         for (int y = 0; y < kWorkGridRows; ++y)
-            gHexes[x * kMapDim + y].firstUnit = 0;
+            if (gHexes[x * kMapDim + y].firstUnit != 0) gHexes[x * kMapDim + y].firstUnit = 0;
     // Recomputed from the table: a count left from a larger game would outlive it.
     gUnitCount = 0;
 
@@ -49,8 +53,8 @@ void RebuildUnitHexIndex() {
     // insertions read only the chain heads, never another unit's link).
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& unit = gUnits[id];
-        unit.next = 0;
-        unit.sym = 0;
+        if (unit.next != 0) unit.next = 0;
+        if (unit.sym != 0) unit.sym = 0;
         if (unit.delay > 0) {
             // Not yet arrived: not on the map.
             unit.x = 0;

@@ -1,6 +1,7 @@
 #include "turn/logistics/logistics_phase.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "ai/values/work_grids.h"
@@ -80,6 +81,18 @@
 char16_t gStepText[kStepTextLines][kStepTextChars];
 
 namespace {
+
+// Clears a record only where it holds something: most of the table is
+// unused, and reading a record costs less than writing it.
+void ClearUnitAux(UnitAux_s& aux) {
+    static const UnitAux_s kNone{};
+    if (std::memcmp(&aux, &kNone, sizeof aux) != 0) aux = kNone;
+}
+
+void ClearUnitAuxRecords() {
+    for (UnitAux_s& aux : gUnitAux)
+        ClearUnitAux(aux);
+}
 
 constexpr int32_t kUnlimitedRail = 9'999'999;
 
@@ -417,7 +430,7 @@ void SupplyUnitsPhase1Step(int side) {
     RebuildUnitHexIndex();
     gs.railCapacity = kUnlimitedRail;
     for (int unit = 1; unit < kMaxUnits; ++unit)
-        if (!IsPartisanUnit(unit)) gUnitAux[unit] = UnitAux_s{};
+        if (!IsPartisanUnit(unit)) ClearUnitAux(gUnitAux[unit]);
     ComputeSupplyDemand(side);
     SetUnitOffRailValues(side, 1);
     gs.poolVehicles = AddPoolVehicles(side, 0);
@@ -753,7 +766,7 @@ void RunLogisticsPhase(int side) {
     DeleteDebugLog();
     gs.lossContext = kLossContextAttrition;
     ClearEventMessages(false);
-    std::fill(std::begin(gUnitAux), std::end(gUnitAux), UnitAux_s{});
+    ClearUnitAuxRecords();
     ClearAiWorkTable();
     // Every combat value cached during the turn, fogged ones included, is
     // worked out afresh after the phase.
