@@ -234,8 +234,9 @@ struct GameState_s {
     int32_t railForVehicles;
     int32_t aircraftLost[3][4][1024];   // [kLossSet*][side][aircraft type]
     int32_t destroyedElems[3][4][4096]; // [kLossSet*][side][element type]
-    int16_t airVisibility;
-    int16_t turn; // 1 = first turn; 0 only in a scenario never started
+    int16_t
+        airVisibility; // also known as airMissionPct: the computer's turns set 100, 28 around night missions
+    int16_t turn;      // 1 = first turn; 0 only in a scenario never started
     uint8_t reserved_251084[2];
     int16_t day;
     int16_t month;
@@ -305,7 +306,7 @@ struct GameState_s {
     uint8_t reserved_265755[1];
     int32_t damagedElems[4][4096]; // [side][element type], current battle
     int32_t gameMenLost[4][3];     // [side][cause], whole game
-    uint8_t nightMission;
+    uint8_t nightMission;          // also known as airMissionNight
     uint8_t playMinX;
     uint8_t playMinY;
     uint8_t playMaxX; // exclusive; 0 = whole map
@@ -331,7 +332,11 @@ struct GameState_s {
     MobilisationPlace_s mobilisationPlaces[100];
     uint8_t unitWithdrawal[8192]; // by unit id: turn the unit leaves play; 0 none
     uint8_t iceLevel[4];
-    uint8_t ai_340332[16];
+    // By side: the focal front point the computer chose last for the side
+    // (x 0: none) and the front HQ of that point.
+    uint8_t focalX[4];
+    uint8_t focalY[4];
+    int16_t focalUnit[4];
     uint8_t snowStreak[4];
     int16_t adminIncome[3];
     uint8_t reserved_340358[2];
@@ -385,7 +390,8 @@ struct GameState_s {
     uint8_t reserved_341861[3];
     int32_t pilotQuality[3]; // by side: the pilots' starting quality, 40 to 90
     uint8_t reserved_341876[4];
-    uint8_t useRecordedScript;
+    uint8_t useRecordedScript; // also known as aiScriptState: 0 run the turn's entries, 1 replay the opening,
+                               // 9 ended
     uint8_t airWarPanel_341881[9];
     uint8_t openingSide;
     uint8_t reserved_341891[1];
@@ -560,7 +566,9 @@ static_assert(offsetof(GameState_s, seaCapacity) == 331756);
 static_assert(offsetof(GameState_s, mobilisationPlaces) == 331836);
 static_assert(offsetof(GameState_s, unitWithdrawal) == 332136);
 static_assert(offsetof(GameState_s, iceLevel) == 340328);
-static_assert(offsetof(GameState_s, ai_340332) == 340332);
+static_assert(offsetof(GameState_s, focalX) == 340332);
+static_assert(offsetof(GameState_s, focalY) == 340336);
+static_assert(offsetof(GameState_s, focalUnit) == 340340);
 static_assert(offsetof(GameState_s, snowStreak) == 340348);
 static_assert(offsetof(GameState_s, adminIncome) == 340352);
 static_assert(offsetof(GameState_s, reserved_340358) == 340358);
