@@ -234,9 +234,10 @@ struct GameState_s {
     int32_t railForVehicles;
     int32_t aircraftLost[3][4][1024];   // [kLossSet*][side][aircraft type]
     int32_t destroyedElems[3][4][4096]; // [kLossSet*][side][element type]
-    int16_t
-        airVisibility; // also known as airMissionPct: the computer's turns set 100, 28 around night missions
-    int16_t turn;      // 1 = first turn; 0 only in a scenario never started
+    // Also known as airMissionPct: the computer's turns set 100, and 28
+    // around their night missions.
+    int16_t airVisibility;
+    int16_t turn; // 1 = first turn; 0 only in a scenario never started
     uint8_t reserved_251084[2];
     int16_t day;
     int16_t month;
@@ -390,8 +391,9 @@ struct GameState_s {
     uint8_t reserved_341861[3];
     int32_t pilotQuality[3]; // by side: the pilots' starting quality, 40 to 90
     uint8_t reserved_341876[4];
-    uint8_t useRecordedScript; // also known as aiScriptState: 0 run the turn's entries, 1 replay the opening,
-                               // 9 ended
+    // Also known as aiScriptState: 0 run the turn's script entries, 1 replay
+    // the recorded opening on turn 1, 9 the scripts ended the turn.
+    uint8_t useRecordedScript;
     uint8_t airWarPanel_341881[9];
     uint8_t openingSide;
     uint8_t reserved_341891[1];

@@ -226,3 +226,7 @@ void ResetTurnState() {
     ClearPartisanTouched();
     gTurnAutoSaves = true;
 }
+
+void RunAiDebugOperations() {
+    DebugRunAiOperations();
+}

@@ -24,6 +24,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/random_streams.h"
+#include "state/messages/game_logs.h"
 #include "state/settings/game_options.h"
 #include "tools/fixture_builder.h"
 
@@ -641,6 +642,40 @@ TEST(BuildFrontAndBreakOut, AUnitInSupplyOrNotCutOffIsLeftAlone) {
     BuildFrontAndBreakOut(kSideAxis);
     EXPECT_EQ(RecordedAiPhaseNames(), "BuildFrontLine SmoothFrontLine")
         << "defensive posture smooths the line";
+}
+
+// --- The debug key ---------------------------------------------------------------------
+
+TEST(DebugRunAiOperations, RunsTheSideOnMovesOperationsInDebugModeOnly) {
+    struct Row_s {
+        int side;
+        const char* expected;
+        int pass, posture;
+    } rows[] = {
+        {kSideAxis,
+         "ComputeForceTotals BuildStrengthMap BuildSupplyGrids RenameAxisArmies BuildFrontLine "
+         "SmoothFrontLine "
+         "PullBackAxisRearUnits RunAxisOperations",
+         3, 0},
+        {kSideSoviet, "ComputeForceTotals BuildStrengthMap BuildSupplyGrids RunSovietOperations", 4, 8},
+    };
+    for (const Row_s& r : rows) {
+        DriverWorld_s world({.name = "debug", .side = r.side});
+        gDebugMode = false;
+        const int runs = gAiDebugRuns;
+        DebugRunAiOperations();
+        EXPECT_EQ(RecordedAiPhaseNames(), "") << "not outside debug mode";
+        EXPECT_EQ(gAiDebugRuns, runs);
+        gDebugMode = true;
+        DebugRunAiOperations();
+        gDebugMode = false;
+        EXPECT_EQ(gAiDebugRuns, runs + 1);
+        EXPECT_EQ(RecordedAiPhaseNames(), r.expected);
+        const AiPhaseRecord_s& last = RecordedAiPhases().back();
+        EXPECT_EQ(last.pass, r.pass);
+        EXPECT_EQ(last.posture, r.posture);
+        EXPECT_EQ(gGameState.aiMoving, 0);
+    }
 }
 
 } // namespace
