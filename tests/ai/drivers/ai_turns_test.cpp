@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "ai/drivers/phase_recorder.h"
+#include "ai/orders/ai_orders.h"
 #include "ai/values/ai_tables.h"
 #include "ai/values/ai_turn_counters.h"
 #include "ai/values/force_values.h"
 #include "engine/core/random.h"
+#include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -676,6 +678,91 @@ TEST(DebugRunAiOperations, RunsTheSideOnMovesOperationsInDebugModeOnly) {
         EXPECT_EQ(last.posture, r.posture);
         EXPECT_EQ(gGameState.aiMoving, 0);
     }
+}
+
+// --- The watchdog ------------------------------------------------------------------------
+
+void PassFarBelow(const char* name) {
+    AfterPhase(name);
+    if (std::string(name) == "AttachSovietArmiesToSlotHqs") gGameState.aiPassCount = -100;
+}
+void BattlesRunAway(const char* name) {
+    AfterPhase(name);
+    if (std::string(name) == "RunAttackSweep") gAiTurnCounters.battles = kAiTurnBattleCap + 1;
+}
+
+TEST(AiTurnWatchdog, ARunawayLoopOrTurnIsStoppedCountedAndTheTurnStillCloses) {
+    {
+        // A pass left far below: the slot-plan loop stops at its cap and
+        // the turn goes on.
+        DriverWorld_s world({.name = "loop", .side = kSideSoviet, .year = 1941, .month = 12, .day = 1});
+        gAiPhaseDoneHook = PassFarBelow;
+        RunSovietAiTurn();
+        EXPECT_EQ(gAiTurnCounters.watchdogHits, 1);
+        EXPECT_NE(FindRecord("RunSovietReinforcementPlan"), nullptr);
+        EXPECT_EQ(gGameState.aiPassCount, 1);
+    }
+    {
+        // Too many battles: every later phase is skipped, once counted.
+        DriverWorld_s world(
+            {.name = "battles", .year = 1941, .month = 12, .day = 1, .totals = std::pair{900, 1000}});
+        gAiPhaseDoneHook = BattlesRunAway;
+        RunAxisAiTurn();
+        EXPECT_EQ(gAiTurnCounters.watchdogHits, 1);
+        const std::vector<std::string> got = Words(RecordedAiPhaseNames());
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(FindRecord("RunOkhCorpsFormation"), nullptr);
+        EXPECT_EQ(gGameState.aiMoving, 0);
+        EXPECT_EQ(gGameState.aiProgressStep, 1);
+        gAiTurnCounters.battles = 0;
+    }
+    {
+        // The next turn starts with a clean count.
+        DriverWorld_s world(
+            {.name = "next", .year = 1941, .month = 12, .day = 1, .totals = std::pair{900, 1000}});
+        RunAxisAiTurn();
+        EXPECT_EQ(gAiTurnCounters.watchdogHits, 0);
+        EXPECT_NE(FindRecord("RunOkhCorpsFormation"), nullptr);
+    }
+}
+
+// --- The turn starts from the loaded state ------------------------------------------------
+
+struct Leftover_s {
+    int points = -1, candidate = -1, stepMode = -1, posture = -1, flag = -1, mark = -1, value = -1;
+};
+Leftover_s gAtEntry;
+void LookAtEntry(const char* name) {
+    AfterPhase(name);
+    if (std::string(name) != "FindMissionAirGroups") return;
+    gAtEntry = {gFrontPointCount,
+                gAttackCandidates[0].unit,
+                gAiStepMode,
+                gAiPosture,
+                gUnitAiFlags[1],
+                gAiHexMarks[WorkGridIndex(30, 30)],
+                gAiUnitValues[5].attack};
+}
+
+TEST(AiTurnEntry, WhatAnEarlierTurnLeftInMemoryIsGoneAsAfterALoad) {
+    DriverWorld_s world(
+        {.name = "entry", .year = 1941, .month = 12, .day = 1, .totals = std::pair{900, 1000}});
+    gFrontPointCount = 50;
+    gAttackCandidates[0].unit = 7;
+    gAiStepMode = 9;
+    gAiPosture = 6;
+    gUnitAiFlags[1] = 3;
+    gAiHexMarks[WorkGridIndex(30, 30)] = 4;
+    gAiUnitValues[5].attack = 99;
+    gAiPhaseDoneHook = LookAtEntry;
+    RunAxisAiTurn();
+    EXPECT_EQ(gAtEntry.points, 0);
+    EXPECT_EQ(gAtEntry.candidate, 0);
+    EXPECT_EQ(gAtEntry.stepMode, 0);
+    EXPECT_EQ(gAtEntry.posture, 0);
+    EXPECT_EQ(gAtEntry.flag, 0);
+    EXPECT_EQ(gAtEntry.mark, 0);
+    EXPECT_EQ(gAtEntry.value, 0);
 }
 
 } // namespace
