@@ -1,12 +1,12 @@
 #include "ai/drivers/phase_recorder.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "ai/front/ai_progress.h"
 #include "ai/values/ai_tables.h"
 #include "ai/values/ai_turn_counters.h"
 #include "engine/text/text_conv.h"
+#include "platform/sys/clock.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_tables.h"
 
@@ -20,25 +20,20 @@ std::vector<AiPhaseRecord_s> gRecords;
 // Progress steps run from -1 to a few hundred; anything else is charged to
 // the last slot.
 constexpr int kStepSlots = 512;
-int64_t gStepNanos[kStepSlots];
+// Milliseconds by step, from the program's clock (virtual in tests).
+int64_t gStepMs[kStepSlots];
 int gRunningStep = 1;
 int64_t gStepStart = 0;
 int gPhasesThisTurn = 0;
 bool gStopped = false;
-
-int64_t NowNanos() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 int StepSlot(int step) {
     return step >= 0 && step < kStepSlots - 1 ? step : kStepSlots - 1;
 }
 
 void ChargeRunningStep() {
-    const int64_t now = NowNanos();
-    gStepNanos[StepSlot(gRunningStep)] += now - gStepStart;
+    const int64_t now = SysNowMs();
+    gStepMs[StepSlot(gRunningStep)] += now - gStepStart;
     gStepStart = now;
 }
 
@@ -75,10 +70,10 @@ std::string RecordedAiPhaseNames() {
 }
 
 void BeginAiTurnRecording() {
-    for (int64_t& n : gStepNanos)
+    for (int64_t& n : gStepMs)
         n = 0;
     gRunningStep = gGameState.aiProgressStep;
-    gStepStart = NowNanos();
+    gStepStart = SysNowMs();
     gPhasesThisTurn = 0;
     gStopped = false;
 }
@@ -125,7 +120,7 @@ void AiProgressStep(int step, bool shown) {
 std::string FormatAiStepTimes() {
     std::string out;
     for (int s = 0; s < kStepSlots; ++s) {
-        const int64_t ms = gStepNanos[s] / 1000000;
+        const int64_t ms = gStepMs[s];
         if (ms <= 0) continue;
         char item[40];
         std::snprintf(item, sizeof item, "%s%d:%lld", out.empty() ? "" : " ", s, static_cast<long long>(ms));

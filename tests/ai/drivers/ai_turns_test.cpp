@@ -21,6 +21,7 @@
 #include "ai/values/ai_turn_counters.h"
 #include "ai/values/force_values.h"
 #include "engine/core/random.h"
+#include "platform/sys/clock.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_codes.h"
@@ -763,6 +764,26 @@ TEST(AiTurnEntry, WhatAnEarlierTurnLeftInMemoryIsGoneAsAfterALoad) {
     EXPECT_EQ(gAtEntry.flag, 0);
     EXPECT_EQ(gAtEntry.mark, 0);
     EXPECT_EQ(gAtEntry.value, 0);
+}
+
+// --- The step timers ----------------------------------------------------------------------
+
+void SpendTime(const char* name) {
+    AfterPhase(name);
+    const std::string n = name;
+    if (n == "RunBestPincer") SysAdvanceVirtualClock(7);
+    if (n == "RunAxisOperations") SysAdvanceVirtualClock(5);
+    if (n == "ReviewLineHexes") SysAdvanceVirtualClock(2);
+}
+
+TEST(AiTurnStepTimes, EachProgressStepIsChargedTheTimeSpentUntilTheNext) {
+    SysUseVirtualClock(true, 1000);
+    DriverWorld_s world(
+        {.name = "times", .year = 1941, .month = 12, .day = 1, .totals = std::pair{900, 1000}});
+    gAiPhaseDoneHook = SpendTime;
+    RunAxisAiTurn();
+    SysUseVirtualClock(false);
+    EXPECT_EQ(FormatAiStepTimes(), "11:7 65:5 72:2");
 }
 
 } // namespace
