@@ -786,4 +786,31 @@ TEST(AiTurnStepTimes, EachProgressStepIsChargedTheTimeSpentUntilTheNext) {
     EXPECT_EQ(FormatAiStepTimes(), "11:7 65:5 72:2");
 }
 
+// --- Location 5 -----------------------------------------------------------------------------
+
+TEST(AiTurnLocationFive, TheFinnishCommandRunsWhenTheSovietSideHoldsLocationFive) {
+    struct Row_s {
+        const char* what;
+        int owner;
+        bool freed, beyondCount, runs;
+    } rows[] = {
+        {"Soviet-held", kSideSoviet, false, false, true},
+        {"Axis-held", kSideAxis, false, false, false},
+        {"a free slot", kSideSoviet, true, false, false},
+        {"beyond the location count", kSideSoviet, false, true, false},
+    };
+    const std::string after = "RunAxisAiScripts RunFinnishAiCommand HuntPartisans";
+    for (const Row_s& r : rows) {
+        DriverWorld_s world(
+            {.name = "five", .year = 1941, .month = 11, .day = 3, .totals = std::pair{10, 1000}});
+        ASSERT_EQ(world.w.AddCityAt(5, "Five", 40, 20, r.owner,
+                                    r.owner == kSideSoviet ? kNationSoviet : kNationGermany),
+                  5);
+        if (r.freed) gCities.city[5].x = 0;
+        if (r.beyondCount) gCities.count = 5;
+        RunAxisAiTurn();
+        EXPECT_EQ(RecordedAiPhaseNames().find(after) != std::string::npos, r.runs) << r.what;
+    }
+}
+
 } // namespace
