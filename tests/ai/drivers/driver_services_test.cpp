@@ -265,3 +265,48 @@ TEST(AttachSovietArmiesToSlotHqs, AnArmyOnTheMapGoesUnderTheFrontOfTheNearestSlo
 }
 
 } // namespace
+
+namespace {
+
+// Axis units deep in the south-east walk back toward (110, 102) on a
+// defensive posture (MoveAxisFarSouthUnits is PullBackSouthEastUnits).
+TEST(MoveAxisFarSouthUnits, SuppliedAxisUnitsDeepInTheSouthEastWalkBackOnADefensivePosture) {
+    struct Row_s {
+        const char* what;
+        int x, y, posture;
+        bool supplied;
+        int nat;
+        bool walks;
+    } rows[] = {
+        {"deep in the south-east", 118, 110, 0, true, kNationGermany, true},
+        {"on an attacking posture", 118, 110, 1, true, kNationGermany, false},
+        {"off the supply net", 118, 110, 0, false, kNationGermany, false},
+        {"at x 112", 112, 110, 0, true, kNationGermany, false},
+        {"at y 103", 118, 103, 0, true, kNationGermany, false},
+        {"a Soviet unit", 118, 110, 0, true, kNationSoviet, false},
+    };
+    for (const Row_s& r : rows) {
+        FixtureWorld_c w;
+        w.Clear();
+        w.PlayArea(90, 90, 140, 130);
+        const int side = r.nat == kNationSoviet ? kSideSoviet : kSideAxis;
+        w.ControlRect(90, 90, 140, 130, side);
+        const int rifle = w.AddElemType({.name = "Rifle Squad", .type = 1, .men = 10});
+        const int div = w.AddObType({.suffix = "Infantry Division", .nat = r.nat, .toe = {{rifle, 10}}});
+        const int unit = w.AddUnit({.name = "1st", .nat = r.nat, .x = r.x, .y = r.y, .obType = div});
+        w.SideToMove(side);
+        for (int32_t& v : gSupplyGrid)
+            v = 0;
+        if (r.supplied)
+            for (int x = 90; x < 140; ++x)
+                for (int y = 90; y < 130; ++y)
+                    gSupplyGrid[WorkGridIndex(x, y)] = 3000;
+        gAiPosture = r.posture;
+        const int before = HexDistance(r.x, r.y, 110, 102);
+        PullBackSouthEastUnits();
+        const Unit_s& u = gUnits[unit];
+        EXPECT_EQ(HexDistance(u.x, u.y, 110, 102) < before, r.walks) << r.what;
+    }
+}
+
+} // namespace
