@@ -196,7 +196,7 @@ std::string SovietSequenceB(bool focal) {
 
 // The alternate turn from turn 2 without a focal point; the night attacks
 // are kept off by the roll.
-std::string SovietAlternate(bool longPath, bool front) {
+std::string SovietAlternate(bool longPath, bool front, bool focal = false) {
     return kSovietUsage0 +
            " CentreMapOnFront MergeAiUnits P1 RunSovietArmyFormation MergeDepletedUnits BuildSupplyGrids "
            "MarkAiSlotCities DisplaceMisplacedUnits ComputeForceTotals BuildStrengthMap ResetAiOrderStates "
@@ -208,6 +208,7 @@ std::string SovietAlternate(bool longPath, bool front) {
                         "PushScenarioObjectives P13 AttackExposedEnemyUnits AttackExposedEnemyUnits "
                         "AttackExposedEnemyUnits"
                   : "") +
+           (focal ? " P14 RunHqSlotPlan RunHqSlotPlan" : "") +
            (longPath
                 ? " P15 RunSovietFrontSlotPlans P16 RunSovietFrontSlotPlans P17 RunConstructionUnits P18 "
                   "RunAttackSweep"
@@ -222,21 +223,29 @@ std::string SovietAlternate(bool longPath, bool front) {
            "SendStavkaReservesToFocalPoint P120 PullBackExposedHqs ReactivateStaticUnits";
 }
 
-const std::string kSovietUsage1Short =
-    kSovietEntry +
-    " CentreMapOnFront BuildSupplyGrids SetNewFrontName GatherSubordinatedUnits ComputeForceTotals "
-    "BuildStrengthMap ResetAiOrderStates MergeAiUnits RunSovietAiScripts P1 MergeDepletedUnits "
-    "RunSovietArmyFormation ComputeForceTotals BuildStrengthMap ResetAiOrderStates SetUpArmyGroups "
-    "RunSovietAiScripts P2 ComputeForceTotals " +
-    kFront +
-    " P6 PushScenarioObjectives P7 ComputeForceTotals BuildStrengthMap RunBestPincer RunSegmentPincers P8 "
-    "AttackExposedEnemyUnits AttackExposedEnemyUnits AttackExposedEnemyUnits P131 RunConstructionUnits P135 "
-    "RunAttackSweep P19 OccupyEmptyEnemyHexes AiFillGapsNextToEnemy P21 ManRearLineHexes P26 "
-    "MoveSupportUnits "
-    "P28 DistributeAirGroupsToBases P30 RunAutoReconMissions P40 FormSovietSupportRegiments P41 "
-    "ReorganizeHighCommand P50 RunAiAirSupply P70 RunConstructionUnits P71 AiFillGapsNextToEnemy P77 "
-    "RunSovietOperations P80 SendStavkaReservesToFocalPoint P85 PullBackExposedHqs FallBackRoutedUnits "
-    "ReactivateStaticUnits";
+std::string SovietUsage1(bool longPath, bool focal) {
+    return kSovietEntry +
+           " CentreMapOnFront BuildSupplyGrids SetNewFrontName GatherSubordinatedUnits ComputeForceTotals "
+           "BuildStrengthMap ResetAiOrderStates MergeAiUnits RunSovietAiScripts P1 MergeDepletedUnits "
+           "RunSovietArmyFormation ComputeForceTotals BuildStrengthMap ResetAiOrderStates SetUpArmyGroups "
+           "RunSovietAiScripts P2 ComputeForceTotals " +
+           kFront +
+           " P6 PushScenarioObjectives P7 ComputeForceTotals BuildStrengthMap RunBestPincer "
+           "RunSegmentPincers P8 "
+           "AttackExposedEnemyUnits AttackExposedEnemyUnits AttackExposedEnemyUnits" +
+           (focal ? " P12 RunHqSlotPlan RunHqSlotPlan" : "") +
+           (longPath ? " ComputeForceTotals P13 RunSovietFrontSlotPlans ComputeForceTotals P14 "
+                       "RunSovietFrontSlotPlans P15 RunConstructionUnits P16 ComputeForceTotals"
+                     : " P131 RunConstructionUnits P135") +
+           " RunAttackSweep P19 OccupyEmptyEnemyHexes AiFillGapsNextToEnemy P21 ManRearLineHexes P26 "
+           "MoveSupportUnits P28 DistributeAirGroupsToBases P30 RunAutoReconMissions P40 "
+           "FormSovietSupportRegiments "
+           "P41 ReorganizeHighCommand P50 RunAiAirSupply P70 RunConstructionUnits P71 AiFillGapsNextToEnemy "
+           "P77 "
+           "RunSovietOperations P80 SendStavkaReservesToFocalPoint P85 PullBackExposedHqs "
+           "FallBackRoutedUnits "
+           "ReactivateStaticUnits";
+}
 
 const std::string kSovietUsage2 =
     kSovietEntry +
@@ -337,6 +346,12 @@ struct DriverWorld_s {
         gExtraStep = c.extraStep;
         gFocal = c.focal;
         gFocalUnit = soviet;
+        // A focal point chosen in an earlier turn (saved with the game).
+        if (c.focal) {
+            gs.focalX[kSideSoviet] = 40;
+            gs.focalY[kSideSoviet] = 30;
+            gs.focalUnit[kSideSoviet] = int16_t(soviet);
+        }
         gAiPhaseDoneHook = AfterPhase;
         ClearRecordedAiPhases();
         SetAiPhaseRecording(true);
@@ -452,7 +467,11 @@ const Case_s kCases[] = {
     {.name = "SovietAlternateOpeningReplay", .side = kSideSoviet, .year = 1941, .month = 11, .day = 25, .turn = 1,
      .scriptState = 1, .expected = kSovietUsage0 + " RunSovietAiScripts"},
     {.name = "SovietUsage1", .side = kSideSoviet, .usage = 1, .year = 1941, .month = 11, .day = 25, .stance = 1,
-     .expected = kSovietUsage1Short},
+     .expected = SovietUsage1(false, false)},
+    {.name = "SovietUsage1LongPathFocalPoint", .side = kSideSoviet, .usage = 1, .turn = 4, .stance = 1,
+     .totals = std::pair{10, 1000}, .focal = true, .expected = SovietUsage1(true, true)},
+    {.name = "SovietAlternateFocalPoint", .side = kSideSoviet, .year = 1941, .month = 11, .day = 25, .focal = true,
+     .expected = SovietAlternate(false, true, true)},
     {.name = "SovietUsage1OpeningReplay", .side = kSideSoviet, .usage = 1, .turn = 1, .scriptState = 1,
      .expected = kSovietEntry + " CentreMapOnFront BuildSupplyGrids SetNewFrontName RunSovietAiScripts"},
     {.name = "SovietUsage2", .side = kSideSoviet, .usage = 2, .year = 1941, .month = 11, .day = 25,
