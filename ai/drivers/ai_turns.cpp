@@ -897,17 +897,15 @@ void RunAxisAiDatedSequence() {
         AI_PHASE(GatherSubordinatedUnits, GatherAllUnitParts());
         if (Before(dd::kFliegerkorpsUntil)) AI_PHASE(AttachFliegerkorpsToArmies, AttachGermanAirCorps());
         MergeInFirstWeek();
-        if (gs.turn >= 2) {
-            AI_PHASE(RunAiAirSupply, RunAiAirSupply(kSideAxis));
-            AI_PHASE(MoveSupportUnits, MoveSupportUnits(kSideAxis));
-            Overlay();
-            AI_PHASE(DistributeAirGroupsToBases, DistributeAirGroupsToBases(kSideAxis));
-            AI_PHASE(RunAutoReconMissions, RunAutoReconMissions(kSideAxis));
-            MapModeNormal();
-            AI_PHASE(AiWithdrawAxisUnits, AiWithdrawAxisUnits());
-            P(2);
-            AI_PHASE(FormAxisSupportBattalions, AddGermanSupportBattalions());
-        }
+        if (gs.turn >= 2) AI_PHASE(RunAiAirSupply, RunAiAirSupply(kSideAxis));
+        AI_PHASE(MoveSupportUnits, MoveSupportUnits(kSideAxis));
+        Overlay();
+        AI_PHASE(DistributeAirGroupsToBases, DistributeAirGroupsToBases(kSideAxis));
+        AI_PHASE(RunAutoReconMissions, RunAutoReconMissions(kSideAxis));
+        MapModeNormal();
+        AI_PHASE(AiWithdrawAxisUnits, AiWithdrawAxisUnits());
+        P(2);
+        AI_PHASE(FormAxisSupportBattalions, AddGermanSupportBattalions());
     }
     SetPass(0);
     P(3);

@@ -443,6 +443,21 @@ const Case_s kCases[] = {
      .expected = AxisDatedRoute(true)},
     {.name = "AxisOctober1942Weaker", .year = 1942, .month = 10, .day = 10, .totals = std::pair{900, 1000},
      .expected = AxisRegular(false)},
+    // Turn 1 of the dated sequence: the air supply waits for turn 2, the
+    // rest of the preparation runs.
+    {.name = "AxisDatedTurn1", .year = 1941, .month = 6, .day = 22, .turn = 1, .totals = std::pair{10, 1000},
+     .expected = kAxisUsage0 +
+                 " ComputeForceTotals RunFinnishAiCommand CentreMapOnFront BuildSupplyGrids MarkAiSlotCities "
+                 "ComputeForceTotals BuildStrengthMap ResetAiOrderStates GatherSubordinatedUnits "
+                 "AttachFliegerkorpsToArmies MoveSupportUnits DistributeAirGroupsToBases RunAutoReconMissions "
+                 "AiWithdrawAxisUnits P2 FormAxisSupportBattalions P3 RunAxisAiScripts HuntPartisans "
+                 "RunAxisPocketAttacks P4 ReorganizeHighCommand ComputeForceTotals BuildStrengthMap " +
+                 kFront +
+                 " P5 PushScenarioObjectives RunFinnishFrontAttacks P6 ComputeForceTotals BuildStrengthMap "
+                 "RunBestPincer RunSegmentPincers P8 SetUpArmyGroups RunConstructionUnits P9 RunAxisArmySlotPlans "
+                 "P10 RunAxisArmySlotPlans BuildFrontLine P11 AttackExposedEnemyUnits P14 CoverThreatenedHexes P20 "
+                 "OccupyEmptyEnemyHexes P25 AiFillGapsNextToEnemy P36 RunAiAirSupply P55 P66 "
+                 "ReactivateStaticUnits RunFinnishAiCommand"},
     {.name = "AxisDatedOpeningReplay", .year = 1941, .month = 6, .day = 22, .turn = 1, .scriptState = 1,
      .totals = std::pair{10, 1000},
      .expected = kAxisUsage0 + " ComputeForceTotals RunFinnishAiCommand CentreMapOnFront BuildSupplyGrids "
