@@ -278,8 +278,10 @@ struct GameState_s {
     // The computer opponent's turn counters and its HQ slots: per side (row)
     // and slot number 1 .. 29 (a unit's Unit_s::front names its slot; 0 is
     // never a slot). Axis slots hold armies, Soviet slots fronts.
-    int32_t aiProgressStep;       // step of the computer's turn last shown; set to 1 at every end of turn
-    int32_t aiPassCount;          // pass of the computer's turn; set to 1 at every end of turn
+    // The computer turn's gAiProgress and gAiPass: the step last shown and the
+    // pass; both set to 1 at every end of turn.
+    int32_t aiProgressStep;
+    int32_t aiPassCount;
     int32_t aiSlotPosture[4][30]; // 6 for the Axis and 1 for the Soviet slots in a new 1941 game
     int32_t aiHqSlots[4][30];     // HQ unit id of the slot, 0 empty
     int32_t aiSlotTarget[4][30];  // target location of the slot
