@@ -228,9 +228,23 @@ void StartScript(const StartupOptions_s& options) {
         EngDevice_c* device = EngGetDevice();
         return device != nullptr && device->SaveBackBufferPng(path);
     });
-    // "until ai-step N": the computer side has shown a step of its turn
-    // beyond its first, so the status line drawn shows its pass and step.
-    SetScriptCondition("ai-step", [] { return gGameState.aiMoving != 0 && gGameState.aiProgressStep > 2; });
+    // "until ai-step N": the computer side has shown a second step of its
+    // turn beyond 1, so that the status line drawn after the first shows its
+    // pass and step (a step's own pump comes before its redraw).
+    SetScriptCondition("ai-step", [] {
+        static int lastStep = -1, steps = 0;
+        const GameState_s& gs = gGameState;
+        if (gs.aiMoving == 0) {
+            lastStep = -1;
+            steps = 0;
+            return false;
+        }
+        if (gs.aiProgressStep > 1 && gs.aiProgressStep != lastStep) {
+            lastStep = gs.aiProgressStep;
+            ++steps;
+        }
+        return steps >= 2;
+    });
     // "until main-menu N": the main menu is the current screen and shown,
     // the map closed (a game left for the menu, a server turn uploaded).
     SetScriptCondition("main-menu", [] {

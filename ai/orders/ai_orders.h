@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // The step mode of the current computer pass (0, 3, 4 or 9), set by the turn
-// drivers; below 3 the units holding the line are kept in place.
+// drivers; below 3 the units holding the line are kept in place. The
+// drivers' gAiOpMode (values 0 to 9) is this global.
 extern int32_t gAiStepMode;
 
 // Plans the unit's path to (x, y) (rail or naval transport in those map

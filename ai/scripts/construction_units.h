@@ -20,3 +20,5 @@ void AttachFollowingEngineerUnits(int hq);
 // From 1942 the arrived construction unit nearest the enemy goes to the
 // usable slot whose base has the largest supply-grid value.
 void AttachFrontConstructionUnit();
+// The construction units of the side repair rail along their tracks.
+void RunConstructionUnits(int side);

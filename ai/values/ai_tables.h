@@ -62,7 +62,8 @@ bool IsMainLineHex(int x, int y);
 
 // ---- Per-turn work ---------------------------------------------------------------
 
-// By unit id: the unit was handled in the current step.
+// By unit id: the unit was handled in the current step. The drivers'
+// gAiUnitMovePass is this table.
 extern uint8_t gUnitAiFlags[8192];
 // Posture of the computer side this turn, 0 .. 8; 0 and 1 are defensive.
 extern int32_t gAiPosture;

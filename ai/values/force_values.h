@@ -9,6 +9,7 @@ struct AiUnitValue_s {
 };
 
 // By unit id; record 0 holds the side totals (attack: Axis, defence: Soviet).
+// The drivers' gAiValues is this table.
 // Rewritten as a whole by the force totals of the computer opponent.
 extern AiUnitValue_s gAiUnitValues[8192];
 

@@ -40,6 +40,7 @@
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_tables.h"
+#include "turn/flow/turn_flow.h"
 #include "state/records/table_access.h"
 #include "state/settings/preferences.h"
 
@@ -653,7 +654,10 @@ void OnMapHotKey(int id) {
     } else if (id == kHotKeySemicolon) {
         AskFortLevel();
     } else if (id == kHotKeySlash) {
-        if (gDebugMode) CommandNotBuiltYet(u"The computer opponent's operations");
+        if (gDebugMode) {
+            RunAiDebugOperations();
+            RefreshMapAndBar();
+        }
     } else if (id >= kHotKeyFirstArrow && id < kHotKeyFirstArrow + 4) {
         static constexpr int kSteps[4][2] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}};
         const int k = id - kHotKeyFirstArrow;

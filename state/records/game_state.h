@@ -234,6 +234,8 @@ struct GameState_s {
     int32_t railForVehicles;
     int32_t aircraftLost[3][4][1024];   // [kLossSet*][side][aircraft type]
     int32_t destroyedElems[3][4][4096]; // [kLossSet*][side][element type]
+    // Also known as airMissionPct: the computer's turns set 100, and 28
+    // around their night missions.
     int16_t airVisibility;
     int16_t turn; // 1 = first turn; 0 only in a scenario never started
     uint8_t reserved_251084[2];
@@ -276,8 +278,10 @@ struct GameState_s {
     // The computer opponent's turn counters and its HQ slots: per side (row)
     // and slot number 1 .. 29 (a unit's Unit_s::front names its slot; 0 is
     // never a slot). Axis slots hold armies, Soviet slots fronts.
-    int32_t aiProgressStep;       // step of the computer's turn last shown; set to 1 at every end of turn
-    int32_t aiPassCount;          // pass of the computer's turn; set to 1 at every end of turn
+    // The computer turn's gAiProgress and gAiPass: the step last shown and the
+    // pass; both set to 1 at every end of turn.
+    int32_t aiProgressStep;
+    int32_t aiPassCount;
     int32_t aiSlotPosture[4][30]; // 6 for the Axis and 1 for the Soviet slots in a new 1941 game
     int32_t aiHqSlots[4][30];     // HQ unit id of the slot, 0 empty
     int32_t aiSlotTarget[4][30];  // target location of the slot
@@ -305,7 +309,7 @@ struct GameState_s {
     uint8_t reserved_265755[1];
     int32_t damagedElems[4][4096]; // [side][element type], current battle
     int32_t gameMenLost[4][3];     // [side][cause], whole game
-    uint8_t nightMission;
+    uint8_t nightMission;          // also known as airMissionNight
     uint8_t playMinX;
     uint8_t playMinY;
     uint8_t playMaxX; // exclusive; 0 = whole map
@@ -331,12 +335,11 @@ struct GameState_s {
     MobilisationPlace_s mobilisationPlaces[100];
     uint8_t unitWithdrawal[8192]; // by unit id: turn the unit leaves play; 0 none
     uint8_t iceLevel[4];
-    // The computer's focal front point of each side (by side; 0 unused) and
-    // that point's front HQ, chosen last by ChooseFocalFrontPoint.
-    uint8_t focalX[3];
-    uint8_t focalY[3];
-    int16_t focalUnit[3];
-    uint8_t ai_340344[4];
+    // By side: the focal front point the computer chose last for the side
+    // (x 0: none) and the front HQ of that point.
+    uint8_t focalX[4];
+    uint8_t focalY[4];
+    int16_t focalUnit[4];
     uint8_t snowStreak[4];
     int16_t adminIncome[3];
     uint8_t reserved_340358[2];
@@ -390,6 +393,8 @@ struct GameState_s {
     uint8_t reserved_341861[3];
     int32_t pilotQuality[3]; // by side: the pilots' starting quality, 40 to 90
     uint8_t reserved_341876[4];
+    // Also known as aiScriptState: 0 run the turn's script entries, 1 replay
+    // the recorded opening on turn 1, 9 the scripts ended the turn.
     uint8_t useRecordedScript;
     uint8_t airWarPanel_341881[9];
     uint8_t openingSide;
@@ -566,9 +571,8 @@ static_assert(offsetof(GameState_s, mobilisationPlaces) == 331836);
 static_assert(offsetof(GameState_s, unitWithdrawal) == 332136);
 static_assert(offsetof(GameState_s, iceLevel) == 340328);
 static_assert(offsetof(GameState_s, focalX) == 340332);
-static_assert(offsetof(GameState_s, focalY) == 340335);
-static_assert(offsetof(GameState_s, focalUnit) == 340338);
-static_assert(offsetof(GameState_s, ai_340344) == 340344);
+static_assert(offsetof(GameState_s, focalY) == 340336);
+static_assert(offsetof(GameState_s, focalUnit) == 340340);
 static_assert(offsetof(GameState_s, snowStreak) == 340348);
 static_assert(offsetof(GameState_s, adminIncome) == 340352);
 static_assert(offsetof(GameState_s, reserved_340358) == 340358);

@@ -31,7 +31,10 @@ void CheckUnitRecords(Problems_c& p) {
             p.Add("unit %d holds one of the rules' scratch ids (%d and up)", id, kFirstScratchUnit);
         if (OnMap(u) && !(u.x >= gs.playMinX && u.x < gs.playMaxX && u.y >= gs.playMinY && u.y < gs.playMaxY))
             p.Add("unit %d stands at %d,%d outside the play area", id, u.x, u.y);
-        if (u.move < 0 || u.cur < 0)
+        // A unit off the map that changed its HQ this turn is marked with a
+        // movement allowance of -1; nothing else goes below 0.
+        const bool hqChangeMark = u.move == -1 && !OnMap(u);
+        if ((u.move < 0 && !hqChangeMark) || u.cur < 0)
             p.Add("unit %d has negative movement points (%d of %d)", id, u.cur, u.move);
         const struct {
             const char* name;

@@ -246,3 +246,7 @@ void ResetTurnState() {
     ClearPartisanTouched();
     gTurnAutoSaves = true;
 }
+
+void RunAiDebugOperations() {
+    DebugRunAiOperations();
+}

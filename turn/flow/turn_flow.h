@@ -42,6 +42,10 @@ void StartSideTurn();
 // saves written after each side's turn. Empty when the path cannot be built.
 std::u16string DebugTurnSavePath(int side);
 
+// The map's AI debug key: the computer opponent's operations of the side on
+// move, alone (debug mode only; nothing otherwise).
+void RunAiDebugOperations();
+
 // Installs CheckGameEnd, WriteEventLogFile and WriteDebugLogFile into the
 // game state's start services.
 void InstallTurnServices();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/drivers/ai_turns.h"
 #include "ai/values/work_grids.h"
 #include "engine/gui/buttons.h"
 #include "engine/gui/input.h"
@@ -27,6 +28,7 @@
 #include "shell/status_box.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
+#include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_hot_keys.h"
@@ -740,6 +742,20 @@ TEST_F(MapHotKeysTest, SavingAServerGameGoesThroughTheUploadHook) {
     gGameState.isServerGame = 0;
     EXPECT_EQ(gUploads, (std::vector<std::pair<int, bool>>{{0, false}, {0, true}}));
     EXPECT_NE(gActiveScreenId, kScreenSave) << "no save screen in a server game";
+}
+
+// The slash key runs the computer opponent's operations of the side on move
+// in debug mode, and nothing otherwise.
+TEST_F(MapHotKeysTest, TheSlashKeyRunsTheComputersOperationsInDebugModeOnly) {
+    gGameState.playerSide = 2;
+    const int runs = gAiDebugRuns;
+    OnMapHotKey(kHotKeySlash);
+    EXPECT_EQ(gAiDebugRuns, runs);
+    gDebugMode = true;
+    OnMapHotKey(kHotKeySlash);
+    gDebugMode = false;
+    EXPECT_EQ(gAiDebugRuns, runs + 1);
+    EXPECT_EQ(gGameState.aiMoving, 0);
 }
 
 } // namespace

@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kSupportTurns = 20;
 constexpr int kEarlyTurns = 2;
+// The delay of a unit merged away by the computer: it never arrives again.
+constexpr int kMergedAwayDelay = 1300;
 
 int HighCommand(int side) {
     return FindUnitByName(side == kSideAxis ? "O.K.H." : "STAVKA");
@@ -88,17 +90,22 @@ class SupportUnitsInPlay : public ::testing::Test {
                 away.push_back(id);
         return away;
     }
-    // Each of the start's worn units stands worn under its high command.
+    // Each of the start's worn units stands under its high command, unless
+    // the computer's merges (MergeAiUnits) parked it there into a unit of
+    // its type: merged units leave play, and the unit that took their
+    // elements may be worn no longer. Some stay at home as they are.
     static void ExpectWornUnitsOfTheStartAtHome(const char* save) {
+        int home = 0;
         for (int side : {kSideAxis, kSideSoviet})
             for (int id : wornAway_[side]) {
                 const Unit_s& u = gUnits[id];
-                EXPECT_TRUE(IsWornSupportUnit(id))
-                    << save << ": " << FieldText(u.name) << " is no longer worn";
+                if (u.hhq == 0 && u.x == 0 && u.delay >= kMergedAwayDelay) continue;
                 EXPECT_EQ(u.hhq, HighCommand(side))
                     << save << ": " << FieldText(u.name) << " stands under "
                     << (IsUnitId(u.hhq) ? FieldText(gUnits[u.hhq].name) : std::string("no HQ"));
+                home += IsWornSupportUnit(id) && u.hhq == HighCommand(side);
             }
+        EXPECT_GT(home, 0) << save << ": no worn unit of the start is at home";
     }
 };
 

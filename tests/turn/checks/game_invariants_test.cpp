@@ -81,6 +81,25 @@ TEST_F(InvariantsWorld, ASoundFrontPasses) {
     EXPECT_TRUE(after.empty()) << after.front();
 }
 
+// A support unit handed to another HQ this turn stands off the map with a
+// movement allowance of -1, the mark of the change: that is no fault, but
+// the same value on the map, or below it off the map, is.
+TEST_F(InvariantsWorld, TheHqChangeMarkPassesOffTheMapOnly) {
+    const int moved = w.AddUnit({.name = "Art", .nat = 1, .obType = foot, .hhq = axisHq});
+    ASSERT_GT(moved, 0);
+    gUnits[moved].move = -1;
+    gUnits[moved].cur = 0;
+    const std::vector<std::string> problems = CheckGameInvariants();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    gUnits[moved].move = -2;
+    EXPECT_FALSE(CheckGameInvariants().empty());
+    gUnits[moved].move = 30;
+    gUnits[a1].move = -1;
+    const std::vector<std::string> onMap = CheckGameInvariants();
+    ASSERT_EQ(onMap.size(), 1u);
+    EXPECT_NE(onMap.front().find("has negative movement points"), std::string::npos) << onMap.front();
+}
+
 TEST_F(InvariantsWorld, TheAirRulesOwnChangesPass) {
     // A plane changes state, one is lost (its pilot rescued or not), a
     // group's planes go back to the pool (records kept as unassigned planes),

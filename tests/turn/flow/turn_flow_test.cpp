@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ai/drivers/ai_turns.h"
+#include "ai/front/ai_progress.h"
 #include "engine/files/data_path.h"
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
@@ -18,14 +19,19 @@
 
 namespace {
 
-// Pumps made by a computer turn (the side is moving, outside the phase).
-int gAiPumps = 0;
-void CountAiPumps(int) {
-    if (gGameState.aiMoving && !gGameState.turnProcessing) ++gAiPumps;
+// Progress steps a computer turn shows (the side is moving, outside the
+// phase).
+int gAiSteps = 0;
+void CountAiSteps() {
+    if (gGameState.aiMoving && !gGameState.turnProcessing) ++gAiSteps;
 }
 
 class TurnFlow : public TurnWorld {
   protected:
+    void TearDown() override {
+        gAiProgressShownHook = nullptr;
+        TurnWorld::TearDown();
+    }
     // Steps the flow until the side to move gives orders again (or the
     // limit of passes), answering the states seen after each pass.
     std::vector<int> EndTurn(int limit = 8) {
@@ -125,8 +131,8 @@ TEST_F(TurnFlow, EndingTheTurnClearsTheListsAndTheTurnLosses) {
 
 TEST_F(TurnFlow, AComputerSideMovesAtOnceWhileContinuousPlayIsOn) {
     Computer(2, true);
-    gAiPumps = 0;
-    gPumpHook = CountAiPumps;
+    gAiSteps = 0;
+    gAiProgressShownHook = CountAiSteps;
     // Side 1 (human) ends: side 2's phase, then its computer turn runs at once.
     w.SideToMove(1);
     gGameState.turnState = kTurnStateEndRequested;
@@ -136,9 +142,9 @@ TEST_F(TurnFlow, AComputerSideMovesAtOnceWhileContinuousPlayIsOn) {
     RunTurnFlow(); // side 2 is computer-controlled: straight back to 2
     EXPECT_EQ(gGameState.turnState, kTurnStateEndProcessing);
     EXPECT_FALSE(Has(TurnScreen_e::OpenLossScreen));
-    EXPECT_EQ(gAiPumps, 0);
+    EXPECT_EQ(gAiSteps, 0);
     RunTurnFlow(); // side 2's computer turn and side 1's phase
-    EXPECT_EQ(gAiPumps, 1);
+    EXPECT_GT(gAiSteps, 0);
     EXPECT_EQ(gGameState.playerSide, 1);
     EXPECT_EQ(gGameState.turn, 4);
     EXPECT_EQ(gGameState.aiMoving, 0);
@@ -215,8 +221,8 @@ TEST_F(TurnFlow, BothSidesComputerRunToTheLastTurnWithoutStopping) {
 
 TEST_F(TurnFlow, TheLastTurnAddsControlPointsAndAsksForTheFinalScreen) {
     Computer(1, true);
-    gAiPumps = 0;
-    gPumpHook = CountAiPumps;
+    gAiSteps = 0;
+    gAiProgressShownHook = CountAiSteps;
     const int city = w.AddCity("Prize", 20, 20, 1, 1);
     GameState_s& gs = gGameState;
     gs.vpLocations[0] = int16_t(city);
@@ -227,7 +233,7 @@ TEST_F(TurnFlow, TheLastTurnAddsControlPointsAndAsksForTheFinalScreen) {
     RunTurnFlow();
     // Once, instead of the computer turn; the phase itself does nothing now.
     EXPECT_EQ(gs.vpScore[0], 3);
-    EXPECT_EQ(gAiPumps, 0);
+    EXPECT_EQ(gAiSteps, 0);
     EXPECT_EQ(gs.turn, 30);
     EXPECT_EQ(gs.turnState, kTurnStateTurnStart);
     RunTurnFlow();

@@ -1,0 +1,4 @@
+#pragma once
+// The Axis operations of a computer turn.
+
+void RunAxisOperations();

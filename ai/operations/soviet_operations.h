@@ -1,0 +1,4 @@
+#pragma once
+// The Soviet operations of a computer turn.
+
+void RunSovietOperations();
