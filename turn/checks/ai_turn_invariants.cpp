@@ -24,7 +24,7 @@ void CheckPlacedUnits(ProblemList_c& p) {
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type == 0) continue;
-        if (u.cur < 0 || u.move < 0)
+        if (HasNegativeMovementPoints(u))
             p.Add("unit %d has negative movement points (%d of %d)", id, int(u.cur), int(u.move));
         if (StandsOnMapHex(u) && (u.player == 1 || u.player == 2) && IsHexInTable(u.x, u.y) &&
             HexControlAt(u.x, u.y).owner == GetOtherSide(u.player) && !IsPartisanUnit(id))

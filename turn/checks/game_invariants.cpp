@@ -31,10 +31,7 @@ void CheckUnitRecords(Problems_c& p) {
             p.Add("unit %d holds one of the rules' scratch ids (%d and up)", id, kFirstScratchUnit);
         if (OnMap(u) && !(u.x >= gs.playMinX && u.x < gs.playMaxX && u.y >= gs.playMinY && u.y < gs.playMaxY))
             p.Add("unit %d stands at %d,%d outside the play area", id, u.x, u.y);
-        // A unit off the map that changed its HQ this turn is marked with a
-        // movement allowance of -1; nothing else goes below 0.
-        const bool hqChangeMark = u.move == -1 && !OnMap(u);
-        if ((u.move < 0 && !hqChangeMark) || u.cur < 0)
+        if (HasNegativeMovementPoints(u))
             p.Add("unit %d has negative movement points (%d of %d)", id, u.cur, u.move);
         const struct {
             const char* name;
@@ -217,6 +214,15 @@ void CheckMissionFlights(Problems_c& p) {
 }
 
 } // namespace
+
+bool HasNegativeMovementPoints(const Unit_s& u) {
+    // A unit off the map that changed its HQ this turn is marked with a
+    // movement allowance of -1, and a move or placement that caps its points
+    // at the allowance carries the mark into them; nothing else goes below 0.
+    const bool hqChangeMark = u.move == -1 && !OnMap(u);
+    if (hqChangeMark) return u.cur < -1;
+    return u.move < 0 || u.cur < 0;
+}
 
 std::vector<std::string> CheckGameInvariants(int maxProblems) {
     Problems_c p(maxProblems);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct Unit_s;
+
 // Units of one side a hex may hold (the stacking limit of movement).
 inline constexpr int kHexStackLimit = 3;
 
@@ -25,6 +27,10 @@ inline constexpr int kHexStackLimit = 3;
 //  - no plane flies and no flight record is in use: the check runs between
 //    phases, when every mission has landed.
 std::vector<std::string> CheckGameInvariants(int maxProblems = 100);
+
+// A unit's movement points below 0: a fault, except the mark of -1 that a
+// unit off the map carries for the turn it changed its HQ.
+bool HasNegativeMovementPoints(const Unit_s& u);
 
 // The hex-chain part of the check above alone: the stacking limit, no hex of
 // both sides, and chains that agree with the unit positions.

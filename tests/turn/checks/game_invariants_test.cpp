@@ -91,6 +91,12 @@ TEST_F(InvariantsWorld, TheHqChangeMarkPassesOffTheMapOnly) {
     gUnits[moved].cur = 0;
     const std::vector<std::string> problems = CheckGameInvariants();
     EXPECT_TRUE(problems.empty()) << problems.front();
+    // A move capped at the allowance carries the mark into the points left.
+    gUnits[moved].cur = -1;
+    EXPECT_TRUE(CheckGameInvariants().empty());
+    gUnits[moved].cur = -2;
+    EXPECT_FALSE(CheckGameInvariants().empty());
+    gUnits[moved].cur = 0;
     gUnits[moved].move = -2;
     EXPECT_FALSE(CheckGameInvariants().empty());
     gUnits[moved].move = 30;
