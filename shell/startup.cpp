@@ -278,6 +278,7 @@ bool StartUp(const StartupOptions_s& options) {
     // this process: what says that art is loaded, and the slots kept of it,
     // would have this start skip loading it and draw from empty slots.
     ResetArtLoading();
+    ForgetMapImages();
     gInputBox.DropArt();
 
     // The data folder comes before the switches and the fonts: the debug
