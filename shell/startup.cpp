@@ -288,6 +288,12 @@ bool StartUp(const StartupOptions_s& options) {
     }
     if (!heap) EngFatalError(u"Fatal Error: Unable to allocate memory", nullptr);
     if (!EngInitImages(kStartupImageSlots)) EngFatalError(u"Fatal Error: Unable to allocate gImage", nullptr);
+    // The new image table holds none of the art of an earlier start-up in
+    // this process: what says that art is loaded, and the slots kept of it,
+    // would have this start skip loading it and draw from empty slots.
+    ResetArtLoading();
+    ForgetMapImages();
+    gInputBox.DropArt();
 
     // The data folder comes before the switches and the fonts: the debug
     // marker and the font configuration are both read from it.

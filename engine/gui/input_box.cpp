@@ -157,6 +157,15 @@ void EngInputBox_c::Place(int backgroundSlot, bool apply, const EngRect_s* editR
     shift(promptRect);
 }
 
+void EngInputBox_c::DropArt() {
+    background = 0;
+    cancelImage = okImage = 0;
+    // The rectangles were placed on the backdrop; Build lays plain ones out.
+    textRect = EngRect_s{0, 0, -1, 0};
+    promptRect = EngRect_s{0, 0, -1, 0};
+    gInputBoxList.ClearFrom(0);
+}
+
 void EngInputBox_c::SetFont(int fontId) {
     const int index = EngSelectFont(fontId, false);
     font = index >= 0 ? index : 0;

@@ -59,6 +59,9 @@ class EngInputBox_c {
     // and the rectangles (given relative to the picture) move with it.
     void Place(int backgroundSlot, bool apply, const EngRect_s* editRect, const EngRect_s* labelRect);
     void SetFont(int fontId);
+    // Forgets the backdrop and the buttons' pictures, whose slots go with
+    // the image table: the box draws plain fills until art is placed again.
+    void DropArt();
     void SetNumericOnly(bool on) { numericOnly = on ? 1 : 0; }
     void SetMasked(bool on) { masked = on ? 1 : 0; }
 

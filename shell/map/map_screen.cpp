@@ -369,3 +369,8 @@ void InstallMapScreenSteps() {
     // Under Movement Fog of War a move needs a way the map can trace.
     gCanTraceToMoveTargetHook = CanTraceToMoveTarget;
 }
+
+void ForgetMapImages() {
+    gUiJumpMapImage = 0;
+    gUiRedLineVImage = gUiRedLineHImage = 0;
+}

@@ -68,6 +68,10 @@ inline constexpr int kPanelColumnMargin = 10;
 inline constexpr int kJumpMapImageId = 1101;
 inline constexpr int kRedLineVImageId = 1911, kRedLineHImageId = 1912;
 extern int32_t gUiRedLineVImage, gUiRedLineHImage;
+// Forgets the slots of the map's own pictures (the jump map and its red
+// lines): a new image table holds none of them, and the map loads them
+// again when it opens.
+void ForgetMapImages();
 
 // The panel that the flags choose now (None: no panel).
 MapPanel_e ChooseMapPanel();

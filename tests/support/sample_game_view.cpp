@@ -18,7 +18,6 @@
 #include "engine/gui/windows.h"
 #include "panels/install_panels.h"
 #include "platform/sys/files.h"
-#include "shell/art/art_loading.h"
 #include "shell/files/file_screens.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_click.h"
@@ -86,9 +85,6 @@ void SampleGameView_c::TearDown() {
 
 void SampleGameView_c::StartSampleGame(const std::function<void()>& settings) {
     if (installPanels) InstallPanels();
-    // A real window's textures do not outlive the program's shut-down
-    // between the cases: the art is loaded again.
-    ResetArtLoading();
     ASSERT_TRUE(StartUp(options));
     started = true;
     // A scroll step of its own: the main loop would otherwise measure one by

@@ -157,9 +157,8 @@ TEST_F(ArtLoadingTest, TheFirstStartShowsNoBarAndTheSecondIsPacedByTheFirst) {
     EXPECT_EQ(first.y1, 631);
 
     // The second start draws the bar, never shrinking, and keeps the stored
-    // timings since its step count is the same. (A start is once per process;
-    // the art flags go back to their first values here.)
-    ResetArtLoading();
+    // timings since its step count is the same: it loads the whole art
+    // again, as the first did.
     ASSERT_TRUE(StartUp(options));
     const LoadingProgress_s& second = gLoadingProgress;
     EXPECT_GT(second.barWidth, 0);

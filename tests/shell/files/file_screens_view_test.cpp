@@ -24,8 +24,9 @@ namespace {
 
 // The first entry's row.
 constexpr int kFirstRowX = 60, kFirstRowY = 128;
-// The save name box: a point inside its field and the cancel button beside it.
-constexpr int kFieldMiddleX = 480, kCancelX = 720;
+// The save name box: a row through its field, a point inside the field and
+// the cancel button beside it.
+constexpr int kFieldY = 395, kFieldMiddleX = 480, kCancelX = 720;
 
 class FileScreensView : public SampleGameView_c {
   protected:
@@ -45,6 +46,15 @@ class FileScreensView : public SampleGameView_c {
                      "wait 10\nmove 1000 10\nwait 5\nshot " + shot + "\nclose\nwait 5\nkey y\n",
                  nullptr);
         EXPECT_EQ(script.ShotsTaken(), 1) << script.Errors();
+    }
+
+    // The saved games of the save folder (the settings files live there
+    // too), each followed by "; ".
+    static std::string SaveNames() {
+        std::string names;
+        for (const std::string& f : SysListFiles(Data().File("dat/save")))
+            if (f.size() > 4 && f.compare(f.size() - 4, 4, ".sav") == 0) names += f + "; ";
+        return names;
     }
 
     void SavesOnAFileScreen(std::initializer_list<const char*> names, void (*open)(),
@@ -120,6 +130,79 @@ void ExpectOwnHoverPicture(const std::string& rest, const std::string& hover, Bo
     EXPECT_LT(moved, caption / 10) << what << ": the hover picture shows another caption (" << moved << " of "
                                    << caption << " caption pixels differ)";
     EXPECT_GT(face, 500) << what << ": the hover picture looks the same as at rest";
+}
+
+// The save name box on its art, centred on the screen: the picture's gold
+// frame two pixels wide, its light edit field, and the green OK and the red
+// X buttons right of the field.
+constexpr Box_s kNameBoxRect{280, 348, 744, 420}, kNameFieldRect{297, 382, 667, 407};
+constexpr Box_s kOkRect{676, 381, 704, 409}, kCancelRect{707, 381, 735, 409};
+// The exit question on its dialog art, centred, framed in the same gold.
+constexpr Box_s kExitQuestionRect{411, 330, 613, 437};
+constexpr uint32_t kArtGold = 0xE0C060;
+
+// After the click on the box's X button: an Enter that the save screen
+// ignores, while a box that the click missed closes by it instead of waiting
+// for ever (its cancelled flag then tells).
+const std::string kAfterCancel = "\nwait 20\nkey enter\nwait 20\n";
+
+bool NearColour(uint32_t argb, uint32_t rgb) {
+    for (int shift : {0, 8, 16}) {
+        const int a = int((argb >> shift) & 0xFF), b = int((rgb >> shift) & 0xFF);
+        if (a - b > 8 || b - a > 8) return false;
+    }
+    return true;
+}
+
+bool Green(uint32_t argb) {
+    const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
+    return g > r + 40 && g > b + 40;
+}
+
+bool Red(uint32_t argb) {
+    const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
+    return r > g + 60 && r > b + 60;
+}
+
+// The share in percent of the outer two pixels round a box that are gold.
+int GoldFramePercent(const std::vector<uint32_t>& px, int w, Box_s b) {
+    auto at = [&](int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; };
+    int ring = 0, gold = 0;
+    for (int x = b.x0; x < b.x1; ++x)
+        for (int y : {b.y0, b.y0 + 1, b.y1 - 2, b.y1 - 1}) {
+            ++ring;
+            gold += NearColour(at(x, y), kArtGold);
+        }
+    for (int y = b.y0 + 2; y < b.y1 - 2; ++y)
+        for (int x : {b.x0, b.x0 + 1, b.x1 - 2, b.x1 - 1}) {
+            ++ring;
+            gold += NearColour(at(x, y), kArtGold);
+        }
+    return gold * 100 / ring;
+}
+
+// The box's own art in a shot: without it only the prompt and the typed
+// text show, straight on the screen behind.
+void ExpectNameBoxArt(const std::string& shot) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = ReadShot(shot, w, h);
+    ASSERT_EQ(w, 1024) << shot;
+    ASSERT_EQ(h, 768) << shot;
+    auto at = [&](int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; };
+    EXPECT_GE(GoldFramePercent(px, w, kNameBoxRect), 95) << shot << ": the box's gold frame";
+    auto count = [&](Box_s r, bool (*ink)(uint32_t)) {
+        int n = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x)
+                n += ink(at(x, y));
+        return n;
+    };
+    const int area = (kOkRect.x1 - kOkRect.x0) * (kOkRect.y1 - kOkRect.y0);
+    EXPECT_GT(count(kNameFieldRect, Light) * 100,
+              (kNameFieldRect.x1 - kNameFieldRect.x0) * (kNameFieldRect.y1 - kNameFieldRect.y0) * 40)
+        << shot << ": the light edit field";
+    EXPECT_GT(count(kOkRect, Green) * 2, area) << shot << ": the green OK button";
+    EXPECT_GT(count(kCancelRect, Red) * 2, area) << shot << ": the red X button";
 }
 
 void StartBorderBattles() {
@@ -210,6 +293,7 @@ TEST_F(FileScreensView, ASaveNameTypedFastKeepsEveryLetter) {
     EXPECT_EQ(script.ShotsTaken(), 3) << script.Errors();
     ShutDown();
     ExpectOwnHoverPicture("file_save_rest", "file_save_hover_new", kNewSaveRect, "NEW SAVE");
+    ExpectNameBoxArt("file_save_name_typed");
     EXPECT_TRUE(SysFileExists(Data().File("dat/save/firsthour.sav"))) << "the save got another name: " << [] {
         std::string names;
         for (const std::string& f : SysListFiles(Data().File("dat/save")))
@@ -220,6 +304,7 @@ TEST_F(FileScreensView, ASaveNameTypedFastKeepsEveryLetter) {
 
 // A save name far wider than the name box: the box shows its start, cut at
 // the field's edge, and nothing of it crosses the box's frame or its buttons.
+// The X button cancels the box: no save is written.
 TEST_F(FileScreensView, ALongSaveNameStaysInsideItsBox) {
     ASSERT_TRUE(StartUp(options));
     StartBorderBattles();
@@ -227,14 +312,18 @@ TEST_F(FileScreensView, ALongSaveNameStaysInsideItsBox) {
     SaveGameScreen();
     RunStage("wait 10\nmove 1000 10\nwait 10\n" + PointAndClick(115, 724) +
                  "\nwait 20\nshot file_save_box_empty\ntype " + std::string(60, 'W') +
-                 "\nwait 10\nshot file_save_box_long_name\nkey enter\nwait 20\n" +
-                 "wait 10\nclose\nwait 5\nkey y\n",
+                 "\nwait 10\nshot file_save_box_long_name\n" + PointAndClick(kCancelX, kFieldY) +
+                 kAfterCancel + "close\nwait 5\nkey y\n",
              nullptr);
     EXPECT_EQ(script.ShotsTaken(), 2) << script.Errors();
+    EXPECT_EQ(gInputBox.cancelled, 1) << "the X button cancelled the box";
     // The field's last column is its frame line on the box's art.
     const EngRect_s field = gInputBox.textRect;
     const int frame = field.right - 1;
     ShutDown();
+    EXPECT_EQ(SaveNames(), "") << "a cancelled name saves nothing";
+    ExpectNameBoxArt("file_save_box_empty");
+    ExpectNameBoxArt("file_save_box_long_name");
     ASSERT_GT(frame, kFieldMiddleX);
     ASSERT_LT(frame, kCancelX);
     EXPECT_GT(ShotsDiffer("file_save_box_empty", "file_save_box_long_name", kFieldMiddleX, field.top, frame,
@@ -245,6 +334,34 @@ TEST_F(FileScreensView, ALongSaveNameStaysInsideItsBox) {
                           kCancelX + 30, field.bottom + 10),
               0)
         << "the name runs onto the field's frame line at x " << frame << " or past it";
+}
+
+// A start-up after an earlier one in the same run (each real-window run of
+// these cases starts the game several times): the save name box and the
+// exit question show their art as at the first, and the box's X button
+// cancels it.
+TEST_F(FileScreensView, TheSaveNameBoxKeepsItsArtAndItsCancelOnASecondStartUp) {
+    ASSERT_TRUE(StartUp(options));
+    ShutDown();
+    ASSERT_TRUE(StartUp(options));
+    StartBorderBattles();
+    ASSERT_GT(gUnitCount, 0);
+    SaveGameScreen();
+    RunStage("wait 10\nmove 1000 10\nwait 10\n" + PointAndClick(115, 724) +
+                 "\nwait 20\nshot file_save_box_second_start\n" + PointAndClick(kCancelX, kFieldY) +
+                 kAfterCancel + "close\nwait 5\nshot file_exit_question_second_start\nkey y\n",
+             nullptr);
+    EXPECT_EQ(script.ShotsTaken(), 2) << script.Errors();
+    EXPECT_EQ(gInputBox.cancelled, 1) << "the X button cancelled the box";
+    ShutDown();
+    EXPECT_EQ(SaveNames(), "") << "a cancelled name saves nothing";
+    ExpectNameBoxArt("file_save_box_second_start");
+    // The exit question's dialog art came with the rest of the art again
+    // (without it the question stands in a plain popup frame).
+    int w = 0, h = 0;
+    const std::vector<uint32_t> question = ReadShot("file_exit_question_second_start", w, h);
+    ASSERT_EQ(w, 1024);
+    EXPECT_GE(GoldFramePercent(question, w, kExitQuestionRect), 95) << "the exit question on its dialog art";
 }
 
 // The load screen's buttons under the pointer: load, the play-by-e-mail
@@ -307,8 +424,12 @@ TEST_F(FileScreensView, ADamagedSaveSaysWhyAndALongNameKeepsToItsColumn) {
 
 // A data folder without its art: start-up names what is missing (on stderr
 // and in the status box), the scenario list still offers its buttons as
-// text, and Esc leaves it for the main menu.
+// text, and Esc leaves it for the main menu. A start-up with the art went
+// before in the same run: the input box keeps no picture of it.
 TEST_F(FileScreensView, WithoutTheArtStartUpSaysSoAndEscLeavesTheScenarioList) {
+    ASSERT_TRUE(StartUp(options));
+    ASSERT_GT(gInputBox.background, 0) << "the input box on its art";
+    ShutDown();
     const std::string art = Data().File("dat/art"), away = Data().File("art_away");
     ASSERT_EQ(std::rename(art.c_str(), away.c_str()), 0);
     struct PutBack_s {
@@ -321,6 +442,10 @@ TEST_F(FileScreensView, WithoutTheArtStartUpSaysSoAndEscLeavesTheScenarioList) {
     ASSERT_TRUE(up);
     EXPECT_NE(said.find("art files did not load: "), std::string::npos) << said;
     EXPECT_NE(std::u16string(gUiStatusText).find(u"art files did not load"), std::u16string::npos);
+    // Its slots went with the earlier image table: the box draws plain fields.
+    EXPECT_EQ(gInputBox.background, 0);
+    EXPECT_EQ(gInputBox.okImage, 0);
+    EXPECT_EQ(gInputBox.cancelImage, 0);
     ScenarioListScreen(kScreenMainMenu);
     RunStage("wait 10\n" + ScriptStep("click", kFirstRowX, kFirstRowY) +
                  "wait 10\nshot file_no_art\nkey esc\nwait 10\nshot file_no_art_after_esc\n",
