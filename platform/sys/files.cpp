@@ -149,6 +149,30 @@ bool SysReadWholeFile(const std::string& path, std::vector<uint8_t>& out, int64_
     return true;
 }
 
+bool SysReadFileStart(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* whole) {
+    int fd = OpenForReading(SysResolvePath(path));
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<uint8_t> buf(std::min<uint64_t>(uint64_t(st.st_size), maxBytes));
+    size_t got = 0;
+    while (got < buf.size()) {
+        ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (got == 0) return false;
+    buf.resize(got);
+    if (whole) *whole = uint64_t(got) >= uint64_t(st.st_size);
+    out.swap(buf);
+    return true;
+}
+
 namespace {
 
 constexpr size_t kMaxNameBytes = 255;

@@ -25,6 +25,11 @@ std::string SysSpecialFileKind(const std::string& path);
 bool SysReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
                       int64_t maxBytes = kSysMaxWholeFile);
 
+// Reads the first bytes of a regular file, at most maxBytes of them, into out
+// (replacing its contents); *whole tells whether that is all of it. Fails when
+// the file is missing, empty or cannot be read.
+bool SysReadFileStart(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool* whole);
+
 // Why a whole-file write may not replace path, or empty when it may: the
 // write ends in a rename, which would put a regular file in place of
 // whatever stands there and takes no notice of the file's permissions. So

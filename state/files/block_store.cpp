@@ -335,6 +335,8 @@ namespace {
 // into a few megabytes, and no deflate stream shrinks data more than about
 // 1032 to 1.
 constexpr int64_t kMaxCompressedBytes = kSysMaxWholeFile;
+// What a probe of a file's version reads of its start first.
+constexpr size_t kProbeBytes = 64 * 1024;
 
 // The compressed bytes of a file, or false with the reason.
 bool ReadCompressed(const char16_t* path, std::vector<uint8_t>& bytes, std::string* error,
@@ -648,11 +650,22 @@ bool ReadSaveHeader(const char16_t* path, const int32_t* idList, GameState_s* ou
 
 bool ProbeSaveVersion(const char16_t* path, int32_t* version) {
     if (!version) return false;
-    std::vector<uint8_t> bytes;
-    if (!ReadCompressed(path, bytes, nullptr, nullptr)) return false;
     // The length, the first chunk's header and at most 4 bytes of its data.
     uint8_t head[4 + kHeaderBytes + 4];
-    const size_t got = GzipPrefixReader_c(bytes).Read(head, sizeof head);
+    // They inflate from the file's first few hundred bytes: the start of the
+    // file is read first (a load reads the whole file right after), and the
+    // whole file only when its start does not give them.
+    const std::string name = path ? EngPathToUtf8(path) : std::string();
+    std::vector<uint8_t> bytes;
+    bool whole = false;
+    if (name.empty() || SysFileSize(SysResolvePath(name)) > kMaxCompressedBytes ||
+        !SysReadFileStart(name, bytes, kProbeBytes, &whole))
+        return false;
+    size_t got = GzipPrefixReader_c(bytes).Read(head, sizeof head);
+    if (got < sizeof head && !whole) {
+        if (!ReadCompressed(path, bytes, nullptr, nullptr)) return false;
+        got = GzipPrefixReader_c(bytes).Read(head, sizeof head);
+    }
     if (got < 4 + kHeaderBytes) return false;
     const uint32_t total = Le32(head);
     BlockChunkHeader_s first;

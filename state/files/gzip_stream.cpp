@@ -90,6 +90,7 @@ struct KeptBlocks_s {
     std::mutex mutex;
     std::vector<KeptBlock_s> blocks;
     std::atomic<size_t> bytes{0};
+    bool wroteOne = false; // a member was written with the blocks in hand
 };
 KeptBlocks_s& Kept() {
     static KeptBlocks_s kept;
@@ -273,8 +274,14 @@ bool GzipWriteParallel(std::span<const std::span<const uint8_t>> pieces, const G
 
     KeptBlocks_s& kept = Kept();
     std::unique_lock<std::mutex> keptLock(kept.mutex, std::try_to_lock);
-    if (keptLock.owns_lock() && kept.blocks.size() < count) kept.blocks.resize(count);
-    const auto keepAt = [&](size_t i) { return keptLock.owns_lock() ? &kept.blocks[i] : nullptr; };
+    // The first member a process writes keeps no blocks: a process that
+    // writes one file (each command of the tool) would only pay for copies
+    // of every table block that it never uses; one that saves again keeps
+    // them from its second save on.
+    const bool keeping = keptLock.owns_lock() && kept.wroteOne;
+    if (keptLock.owns_lock()) kept.wroteOne = true;
+    if (keeping && kept.blocks.size() < count) kept.blocks.resize(count);
+    const auto keepAt = [&](size_t i) { return keeping ? &kept.blocks[i] : nullptr; };
 
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};

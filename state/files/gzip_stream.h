@@ -18,9 +18,10 @@ using GzipSink = std::function<bool(const void* data, size_t n)>;
 // GzipContinueRawStream), the blocks joined in order with one combined CRC:
 // any gzip reader reads it as one stream. The bytes do not depend on the
 // number of threads; threads 0 takes every core this process may run on.
-// A block whose bytes are those of the block at the same place in an earlier
-// member takes that block's compressed bytes again (compared in full, so
-// the member is the same as if every block were compressed afresh).
+// From the second member a process writes on, a block whose bytes are those
+// of the block at the same place in an earlier member takes that block's
+// compressed bytes again (compared in full, so the member is the same as if
+// every block were compressed afresh).
 bool GzipWriteParallel(std::span<const std::span<const uint8_t>> pieces, const GzipSink& sink,
                        int threads = 0);
 

@@ -4,89 +4,35 @@
 #include <cstring>
 #include <type_traits>
 
-namespace {
+namespace table_access_detail {
 
-template <class T, size_t N> bool InTable(const T (&)[N], int id) {
-    return id >= 1 && size_t(id) < N;
-}
-
-template <class T, size_t N> T& BoundedAt(T (&table)[N], int id) {
+// One per record type, out of line: the inline accessors reach it only for
+// an id outside the table.
+template <class T> T& ZeroedDummy() {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (InTable(table, id)) return table[id];
     static T dummy;
     std::memset(static_cast<void*>(&dummy), 0, sizeof dummy);
     return dummy;
 }
+template Unit_s& ZeroedDummy<Unit_s>();
+template City_s& ZeroedDummy<City_s>();
+template Leader_s& ZeroedDummy<Leader_s>();
+template AirGroup_s& ZeroedDummy<AirGroup_s>();
+template Plane_s& ZeroedDummy<Plane_s>();
+template Pilot_s& ZeroedDummy<Pilot_s>();
+template GroundElem_s& ZeroedDummy<GroundElem_s>();
+template ObType_s& ZeroedDummy<ObType_s>();
+template Device_s& ZeroedDummy<Device_s>();
+template Aircraft_s& ZeroedDummy<Aircraft_s>();
 
-} // namespace
+} // namespace table_access_detail
 
-bool IsUnitId(int id) {
-    return InTable(gUnits, id);
-}
-bool IsCityId(int id) {
-    return InTable(gCities.city, id);
-}
-bool IsLeaderId(int id) {
-    return InTable(gLeaders, id);
-}
-bool IsAirGroupId(int id) {
-    return InTable(gAirGroups, id);
-}
-bool IsPlaneId(int id) {
-    return InTable(gPlanes, id);
-}
-bool IsPilotId(int id) {
-    return InTable(gPilots, id);
-}
-bool IsGroundElemId(int id) {
-    return InTable(gGroundElems, id);
-}
-bool IsObTypeId(int id) {
-    return InTable(gObTypes, id);
-}
-bool IsDeviceId(int id) {
-    return InTable(gDevices, id);
-}
-bool IsAircraftId(int id) {
-    return InTable(gAircraft, id);
-}
 bool IsPoolNation(int nation) {
     return nation >= 0 && nation < kPoolNationCount;
 }
 
 bool IsNationOutOfWar(int nation) {
     return IsPoolNation(nation) && gGameState.nationStatus[nation] != 0;
-}
-
-Unit_s& UnitAt(int id) {
-    return BoundedAt(gUnits, id);
-}
-City_s& CityAt(int id) {
-    return BoundedAt(gCities.city, id);
-}
-Leader_s& LeaderAt(int id) {
-    return BoundedAt(gLeaders, id);
-}
-AirGroup_s& AirGroupAt(int id) {
-    return BoundedAt(gAirGroups, id);
-}
-Plane_s& PlaneAt(int id) {
-    return BoundedAt(gPlanes, id);
-}
-Pilot_s& PilotAt(int id) {
-    return BoundedAt(gPilots, id);
-}
-GroundElem_s& GroundElemAt(int id) {
-    return BoundedAt(gGroundElems, id);
-}
-ObType_s& ObTypeAt(int id) {
-    return BoundedAt(gObTypes, id);
-}
-Device_s& DeviceAt(int id) {
-    return BoundedAt(gDevices, id);
-}
-Aircraft_s& AircraftAt(int id) {
-    return BoundedAt(gAircraft, id);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -460,6 +462,37 @@ TEST_F(BlockStoreTest, SaveHeaderAndVersionProbeChangeNoLiveState) {
     EXPECT_EQ(8u, version);
     EXPECT_STREQ("Short", state->scenarioName);
     EXPECT_EQ(0, state->turn);
+}
+
+// The version probe reads the start of a file first; a member whose header
+// alone is longer than that start (a gzip extra field may hold 64 KB) is
+// probed from the whole file.
+TEST_F(BlockStoreTest, VersionProbeReadsPastALongGzipHeader) {
+    PopulateTables();
+    gSaveVersion = 9;
+    ASSERT_TRUE(WriteBlockFileDefault(Path("g.sav").c_str(), kGameFileList));
+    std::vector<char> bytes;
+    {
+        std::ifstream in(dir_.File("g.sav"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 10u);
+    // FEXTRA: its length and 65535 bytes of its own after the fixed header.
+    std::vector<char> padded(bytes.begin(), bytes.begin() + 10);
+    padded[3] = char(padded[3] | 4);
+    padded.push_back(char(0xff));
+    padded.push_back(char(0xff));
+    padded.insert(padded.end(), 65535, 'x');
+    padded.insert(padded.end(), bytes.begin() + 10, bytes.end());
+    {
+        std::ofstream out(dir_.File("long.sav"), std::ios::binary);
+        out.write(padded.data(), std::streamsize(padded.size()));
+    }
+    gSaveVersion = 5;
+    int32_t probed = -5;
+    EXPECT_FALSE(ProbeSaveVersion(Path("long.sav").c_str(), &probed));
+    EXPECT_EQ(9, probed);
+    EXPECT_EQ(5u, gSaveVersion);
 }
 
 TEST_F(BlockStoreTest, AFailedWriteLeavesTheOldFile) {
