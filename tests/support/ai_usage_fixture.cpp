@@ -8,10 +8,13 @@
 
 namespace {
 
-constexpr int kMinX = 20, kMinY = 20, kMaxX = 60, kMaxY = 70;
+// East of the boxes of the early war that the computer's Soviet side keeps
+// away from until November 1941 (columns below 80), and south of the rows
+// it keeps away from while Finland is out (rows below 15).
+constexpr int kMinX = kAiFixtureFrontX - 20, kMinY = 20, kMaxX = kAiFixtureFrontX + 20, kMaxY = 70;
 // The rail rows and the columns that feed them from each side's source.
 constexpr int kRailRows[] = {30, 45, 60};
-constexpr int kAxisRailColumn = 24, kSovietRailColumn = 56;
+constexpr int kAxisRailColumn = kMinX + 4, kSovietRailColumn = kMaxX - 4;
 // HQ formation types stand at these ids and above (the rules take the HQ
 // level off a unit whose type stands below).
 constexpr int kHqTypeIds = 500;
@@ -75,15 +78,15 @@ AiUsageFixture_s MakeAiUsageFixture(FixtureWorld_c& w, int usage) {
         return w.AddUnit(
             {.name = name, .nat = nat, .x = x, .y = y, .obType = type, .hhq = superior, .hq = level});
     };
-    f.okh = hq("O.K.H.", kNationGermany, germanHigh, kHqHighCommand, 0, 22, 40);
-    f.armyGroup = hq("Army Group Center", kNationGermany, germanGroup, kHqArmyGroup, f.okh, 28, 44);
-    f.ninthArmy = hq("9th Army", kNationGermany, germanArmy, kHqArmy, f.armyGroup, 32, 40);
-    f.fourthArmy = hq("4th Army", kNationGermany, germanArmy, kHqArmy, f.armyGroup, 32, 56);
-    f.axisCorps = hq("XX Corps", kNationGermany, germanCorps, kHqCorps, f.ninthArmy, 36, 44);
-    f.stavka = hq("STAVKA", kNationSoviet, sovietHigh, kHqHighCommand, 0, 58, 40);
-    f.westernFront = hq("Western", kNationSoviet, sovietFront, kHqArmyGroup, f.stavka, 52, 44);
-    f.sovietArmy = hq("3rd Army", kNationSoviet, sovietArmy, kHqArmy, f.westernFront, 48, 40);
-    f.sovietCorps = hq("1st Rifle Corps", kNationSoviet, sovietCorps, kHqCorps, f.sovietArmy, 45, 44);
+    f.okh = hq("O.K.H.", kNationGermany, germanHigh, kHqHighCommand, 0, 122, 40);
+    f.armyGroup = hq("Army Group Center", kNationGermany, germanGroup, kHqArmyGroup, f.okh, 128, 44);
+    f.ninthArmy = hq("9th Army", kNationGermany, germanArmy, kHqArmy, f.armyGroup, 132, 40);
+    f.fourthArmy = hq("4th Army", kNationGermany, germanArmy, kHqArmy, f.armyGroup, 132, 56);
+    f.axisCorps = hq("XX Corps", kNationGermany, germanCorps, kHqCorps, f.ninthArmy, 136, 44);
+    f.stavka = hq("STAVKA", kNationSoviet, sovietHigh, kHqHighCommand, 0, 158, 40);
+    f.westernFront = hq("Western", kNationSoviet, sovietFront, kHqArmyGroup, f.stavka, 152, 44);
+    f.sovietArmy = hq("3rd Army", kNationSoviet, sovietArmy, kHqArmy, f.westernFront, 148, 40);
+    f.sovietCorps = hq("1st Rifle Corps", kNationSoviet, sovietCorps, kHqCorps, f.sovietArmy, 145, 44);
     // A division a hex on each side of the front, every fourth row.
     for (int y = 36; y <= 56; y += 4) {
         f.axisDivisions.push_back(w.AddUnit({.name = "Division",

@@ -22,9 +22,9 @@
 inline constexpr int kAiFixtureAxisStance = 3;
 inline constexpr int kAiFixtureSovietStance = 1;
 
-// Where things stand: the play area runs over columns 20..60 and rows
+// Where things stand: the play area runs over columns 120..160 and rows
 // 20..70; side 1 holds columns up to kAiFixtureFrontX, side 2 the rest.
-inline constexpr int kAiFixtureFrontX = 40;
+inline constexpr int kAiFixtureFrontX = 140;
 
 struct AiUsageFixture_s {
     int usage = 0;
