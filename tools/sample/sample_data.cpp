@@ -2022,6 +2022,16 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     gen.KeyCity(38, "Murmansk", 2, 12, 100, 8, 3, false, 10);
     gen.KeyCity(294, "Stalingrad", 2, 12, 166, 104, 4, false, 20);
     gen.KeyCity(433, "Rostov", 2, 12, 142, 116, 4, false, 16);
+    // The southern towns whose loss sends the computer's side back from the
+    // south: held by their side as in June 1941 (random towns could hand
+    // them to either side, and the computer would give up the south on the
+    // first turn).
+    gen.KeyCity(323, "Iasi", 1, 4, 40, 112, 4, false, 16);
+    gen.KeyCity(1805, "Galati", 1, 4, 48, 120, 3, false, 12);
+    gen.KeyCity(110, "Odessa", 2, 12, 100, 104, 5, false, 20);
+    gen.KeyCity(113, "Nikolaev", 2, 12, 108, 108, 4, false, 16);
+    gen.KeyCity(948, "Kherson", 2, 12, 104, 114, 3, false, 12);
+    gen.KeyCity(435, "Zaporozhye", 2, 12, 112, 104, 4, false, 16);
     gen.PortOnLake(100, 30);
     gen.Cities(1999, 4);
     BuildBigIndustry(gen, cat);

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "ai/orders/front_line.h"
+#include "ai/values/ai_tables.h"
 #include "forces/renames/axis_armies.h"
 #include "forces/renames/soviet_fronts.h"
 #include "state/queries/hex_access.h"
@@ -112,6 +114,34 @@ TEST_P(ComputerFrameData, EachSidesSupplyReachesTheFrontSoLineHexesExist) {
     }
 }
 
+// The default ends of the line: the row scans find the front on the first
+// and the last row of the play area (a scan over hexes outside the supply
+// range would run on to the far edge), for either side on move. The first
+// row of a map that starts at row 0 is the Finnish one, fixed while Finland
+// is out.
+TEST_P(ComputerFrameData, RowScansFindTheFrontAtBothEndsOfTheLine) {
+    const int posture = gAiPosture;
+    gAiPosture = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        SCOPED_TRACE(side);
+        gGameState.playerSide = int16_t(side);
+        BuildSupplySourceMaps();
+        for (int y : {int(gGameState.playMinY), gGameState.playMaxY - 1}) {
+            if (y == 0) continue;
+            SCOPED_TRACE(y);
+            int contact = gGameState.playMinX;
+            while (contact < gGameState.playMaxX && HexControlAt(contact, y).owner != kSideSoviet)
+                ++contact;
+            ASSERT_LT(contact, gGameState.playMaxX);
+            const int x = FindSovietEdgeInRow(y);
+            // Within a few hexes of where the Soviet land begins (the scan
+            // steps around hexes the computer keeps away from).
+            EXPECT_LE(std::abs(x - contact), 5) << x << " against " << contact;
+        }
+    }
+    gAiPosture = posture;
+}
+
 TEST_P(ComputerFrameData, LocationFiveIsASovietTown) {
     ASSERT_TRUE(IsLiveLocation(kSampleLocationFive));
     const City_s& five = gCities.city[kSampleLocationFive];
@@ -168,18 +198,25 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, ComputerFrameData, ::testing::ValuesIn(kScen
                          });
 
 // The full-size scenario's towns whose owner the front line reads for its
-// ends (the northern start, the south-eastern end) are the Soviet towns of
-// June 1941, not random towns of either side.
-TEST(ComputerFrameFullFront, LineEndTownsAreSoviet) {
+// ends (the northern start, the south-eastern end) and those whose loss
+// sends a side back from the south are held as in June 1941, not random
+// towns of either side.
+TEST(ComputerFrameFullFront, TownsTheComputerReadsAreHeldAsInJune1941) {
     FixtureWorld_c w;
     BuildBigScenario(w, kDefaultSampleSeed);
-    for (int id : {13, 38, 294, 433, 486}) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(IsLiveLocation(id));
-        const City_s& c = gCities.city[id];
+    struct Town_s {
+        int id, side;
+    };
+    for (const Town_s t : {Town_s{13, kSideSoviet}, Town_s{38, kSideSoviet}, Town_s{294, kSideSoviet},
+                           Town_s{433, kSideSoviet}, Town_s{486, kSideSoviet}, Town_s{110, kSideSoviet},
+                           Town_s{113, kSideSoviet}, Town_s{435, kSideSoviet}, Town_s{948, kSideSoviet},
+                           Town_s{323, kSideAxis}, Town_s{1805, kSideAxis}}) {
+        SCOPED_TRACE(t.id);
+        ASSERT_TRUE(IsLiveLocation(t.id));
+        const City_s& c = gCities.city[t.id];
         ASSERT_GT(c.x, 0);
-        EXPECT_EQ(c.player, kSideSoviet);
-        EXPECT_EQ(HexControlAt(c.x, c.y).owner, kSideSoviet);
+        EXPECT_EQ(c.player, t.side);
+        EXPECT_EQ(HexControlAt(c.x, c.y).owner, t.side);
     }
     w.Clear();
 }
