@@ -291,7 +291,8 @@ TEST_F(RecordDeleteOnSample, TheSavedSampleHoldsNoFindingToStartWith) {
     std::vector<std::string> findings;
     SaveAndCheck("undeleted", &code, &findings);
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(findings.empty()) << findings.front();
+    // Only the finding every generated scenario holds: Finland is out of the war.
+    EXPECT_EQ(findings, std::vector<std::string>{kSampleCheckFinding});
 }
 
 TEST_F(RecordDeleteOnSample, ReferencesFollowAndTheScenarioStaysSound) {
@@ -358,7 +359,7 @@ TEST_F(RecordDeleteOnSample, ReferencesFollowAndTheScenarioStaysSound) {
         const bool location = c.type == kRenumberLocations;
         const std::string before = Key(c.type, t - 1);
         std::map<std::string, std::string> expected;
-        std::set<std::string> allowed;
+        std::set<std::string> allowed = {kSampleCheckFinding};
         for (const Ref_s& r : Refs(c.type)) {
             if (r.ownerType == c.type && r.owner == t) continue; // deleted with its record
             Ref_s moved = r;

@@ -48,6 +48,7 @@
 #include "tools/sample/sample_rail_repair.h"
 #include "tools/sample/sample_evacuation.h"
 #include "turn/supply/unit_needs.h"
+#include "turn/surrender/nation_surrender.h"
 #include "tools/sample/big_scenario_air.h"
 
 namespace {
@@ -1625,6 +1626,17 @@ void FinishScenario(FixtureWorld_c& w, ScenarioGen_c& gen, const char* name, int
     static const uint8_t kLevels[2][4] = {{101, 91, 101, 81}, {101, 101, 91, 101}};
     for (int side = 0; side < 2; ++side)
         std::copy(std::begin(kLevels[side]), std::end(kLevels[side]), gGameState.productionLevels[side]);
+    // The computer plays both sides by the dated turns (usage 0); the
+    // generic turns, when a player picks them, attack with these stances.
+    // Finland is out of the war: no generated ground is Finnish front, so
+    // its stretch of the line and its commands would act on ground that is
+    // not there.
+    for (int side = 1; side <= 2; ++side) {
+        gGameState.aiUsage[side - 1] = 0;
+        gGameState.aiAttackStance[side - 1] =
+            side == kSideAxis ? kSampleAxisAttackStance : kSampleSovietAttackStance;
+    }
+    gGameState.nationStatus[kNationFinland] = 1;
     // Each side's extra supply source: its main source location.
     for (int side = 1; side <= 2; ++side) {
         const City_s& source = gCities.city[side == 1 ? 49 : 469];
@@ -1726,6 +1738,9 @@ void BuildSampleGround(ScenarioGen_c& gen, int frontX, const SampleScale_s& scal
     gen.KeyCity(469, "Smolensk", 2, 12, b.x1, gen.RailRowNear((b.y0 + b.y1) / 2), 9, true);
     gen.KeyCity(46, "Vitebsk", 2, 12, b.x1, gen.RailRowNear(b.y0 + 4), 6, true);
     gen.KeyCity(61, "Ungvar", 1, 5, b.x0 + 6, b.y1 - 2, 4, false);
+    // A small town with its population given: it draws nothing and does not
+    // crowd the larger towns out of the victory locations.
+    gen.KeyCity(kSampleLocationFive, "Polotsk", 2, 12, b.x1 - 4, b.y0 + 3, 3, false, 6);
     gen.PortOnLake(frontX + 9, b.y0 + 8);
     gen.Cities(scale.cities, 3);
 }
@@ -1789,16 +1804,16 @@ void BuildSampleIndustry(ScenarioGen_c& gen, const SampleCatalog_s& cat, bool wi
 // Without them every production line of the big scenario reads 0.
 void BuildBigIndustry(ScenarioGen_c& gen, const SampleCatalog_s& cat) {
     const auto plant = [&cat](int code) { return cat.infrastructure[code]; };
-    constexpr int kWarsaw = 49, kHelsinki = 2, kBucharest = 355, kMoscow = 469, kKharkov = 46, kBudapest = 61,
-                  kPloesti = 139;
+    constexpr int kWarsaw = 49, kKonigsberg = 2, kBucharest = 355, kMoscow = 469, kKharkov = 46,
+                  kBudapest = 61, kPloesti = 139;
     gen.Industry({
         {kWarsaw, plant(kElemCodeResource), 3},
         {kWarsaw, plant(kElemCodeHeavyIndustry), 3},
         {kWarsaw, plant(kElemCodeArtilleryFactory), 3},
         {kWarsaw, plant(kElemCodeVehicle), 2},
-        {kHelsinki, plant(kElemCodeResource), 1},
-        {kHelsinki, plant(kElemCodeHeavyIndustry), 1},
-        {kHelsinki, plant(kElemCodeVehicle), 1},
+        {kKonigsberg, plant(kElemCodeResource), 1},
+        {kKonigsberg, plant(kElemCodeHeavyIndustry), 1},
+        {kKonigsberg, plant(kElemCodeVehicle), 1},
         {kBucharest, plant(kElemCodeResource), 2},
         {kBucharest, plant(kElemCodeHeavyIndustry), 2},
         {kBucharest, plant(kElemCodeArtilleryFactory), 1},
@@ -1945,6 +1960,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     gen.KeyCity(0, "Orsha", 1, 12, 77 - 5, gen.RailRowNear((b.y0 + b.y1) / 2), 10, false);
     BuildSampleIndustry(gen, cat, true);
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kWinterScale);
+    ShapeSampleFrontNames();
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
     ShapeSampleReplacements(seed);
@@ -1979,11 +1995,15 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     gen.DamageRail(1, gen.RailRowNear(60), 50, 3, 60);
     gen.DamageRail(1, gen.RailRowNear(96), 48, 2, 9);
     gen.DamageRail(2, gen.RailRowNear(72), 82, 3, 45);
+    // Finland is out of the war, as its surrender leaves it: its ground is
+    // neutral before anything is placed, so no town or unit stands there.
+    gGameState.nationStatus[kNationFinland] = 1;
+    NeutralizeFinland();
     // The locations the rules name by number, each on its proper side: the
     // supply sources, the minor allies' key towns and the towns whose owner
     // decides whether an ally may leave the war.
     gen.KeyCity(49, "Warsaw", 1, 11, 30, 70, 10, true);
-    gen.KeyCity(2, "Helsinki", 1, 2, 60, 8, 8, true);
+    gen.KeyCity(2, "Konigsberg", 1, 1, 40, 18, 8, true);
     gen.KeyCity(355, "Bucharest", 1, 4, 45, 122, 9, true);
     gen.KeyCity(469, "Moscow", 2, 12, 160, 60, 12, true);
     gen.KeyCity(46, "Kharkov", 2, 12, 150, 100, 9, true);
@@ -1992,10 +2012,26 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     gen.KeyCity(139, "Ploesti", 1, 4, 40, 118, 6, false);
     gen.KeyCity(316, "Debrecen", 1, 5, 30, 100, 5, false);
     gen.KeyCity(349, "Szeged", 1, 5, 24, 110, 5, false);
-    gen.KeyCity(74, "Viipuri", 1, 2, 64, 12, 5, false);
-    gen.KeyCity(101, "Tampere", 1, 2, 52, 6, 4, false);
-    gen.KeyCity(255, "Turku", 1, 2, 46, 10, 4, false);
     gen.KeyCity(89, "Kosice", 1, 6, 26, 94, 4, false);
+    gen.KeyCity(kSampleLocationFive, "Luga", 2, 12, 86, 20, 3, false, 6);
+    // The towns whose owner the computer's front line reads for its ends
+    // (the northern start, the south-eastern end), Soviet in June 1941 as
+    // the line expects: the random towns would give them any owner.
+    gen.KeyCity(13, "Leningrad", 2, 12, 84, 13, 5, false, 24);
+    gen.KeyCity(486, "Kolpino", 2, 12, 87, 17, 3, false, 8);
+    gen.KeyCity(38, "Murmansk", 2, 12, 100, 8, 3, false, 10);
+    gen.KeyCity(294, "Stalingrad", 2, 12, 166, 104, 4, false, 20);
+    gen.KeyCity(433, "Rostov", 2, 12, 142, 116, 4, false, 16);
+    // The southern towns whose loss sends the computer's side back from the
+    // south: held by their side as in June 1941 (random towns could hand
+    // them to either side, and the computer would give up the south on the
+    // first turn).
+    gen.KeyCity(323, "Iasi", 1, 4, 40, 112, 4, false, 16);
+    gen.KeyCity(1805, "Galati", 1, 4, 48, 120, 3, false, 12);
+    gen.KeyCity(110, "Odessa", 2, 12, 100, 104, 5, false, 20);
+    gen.KeyCity(113, "Nikolaev", 2, 12, 108, 108, 4, false, 16);
+    gen.KeyCity(948, "Kherson", 2, 12, 104, 114, 3, false, 12);
+    gen.KeyCity(435, "Zaporozhye", 2, 12, 112, 104, 4, false, 16);
     gen.PortOnLake(100, 30);
     gen.Cities(1999, 4);
     BuildBigIndustry(gen, cat);
@@ -2021,9 +2057,14 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
          .planesMin = 5,
          .planesMax = 9,
          .reserveAirBase = "EF Reserve",
-         .armyNames = {"18th Army", "4th Panzer Group", "16th Army", "9th Army", "3rd Panzer Group",
-                       "4th Army", "2nd Panzer Group", "2nd Army", "6th Army", "1st Panzer Group",
-                       "17th Army", "11th Army"},
+         // Each group's armies in the rows of the group, under the names the
+         // army commands by date know them by (each in the group they give
+         // it); the rest under numbers that no rule of those takes for its
+         // own (no "2nd Army" inside a "32nd Army").
+         .armyNames = {"18th Army", "4th Panzer Group", "16th Army", "15th Army",        "1st Army",
+                       "9th Army",  "3rd Panzer Group", "4th Army",  "2nd Panzer Group", "2nd Army",
+                       "6th Army",  "1st Panzer Group", "17th Army", "11th Army",        "5th Army",
+                       "7th Army",  "10th Army",        "12th Army", "20th Army",        "25th Army"},
          .unitBudget = total / 2,
          .airHq = "Luftflotte 2",
          .withdrawTurn = 20});
@@ -2038,6 +2079,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
          {Ally_s{2, "Finnish High Command", 8}, Ally_s{3, "Ital. Southeast Army Group", 110},
           Ally_s{4, "Rumanian High Command", 120}, Ally_s{5, "Hungarian High Command", 100},
           Ally_s{6, "Slovakian High Command", 90}}) {
+        if (IsNationOutOfWar(a.nat)) continue;
         const SampleNation_s& n = cat.nation[a.nat];
         int x = 0, y = 0;
         if (!gen.Place(1, 12, a.y, &x, &y, 3)) continue;
@@ -2096,6 +2138,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
                  .unitBudget = total - w.UnitCount() - (pocket.x > 0 ? kPocketUnits : 0),
                  .airHq = "VVS Western",
                  .partisans = 10});
+    ShapeBigScenarioFronts();
     int corps = 0;
     for (int u = 1; u < gUnitCount && !corps; ++u)
         if (gUnits[u].player == kSideSoviet && gUnits[u].hq == kHqCorps && gUnits[u].delay <= 0) corps = u;
@@ -2116,6 +2159,8 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     for (int nat = 1; nat < kPoolNationCount; ++nat)
         nations.push_back(nat);
     FillPools(w, cat, gen.Rng(), nations, 10);
+    // A nation out of the war has no pools left (its surrender empties them).
+    MoveNationPools(kNationFinland, 0);
     ShapeSampleSovietPools();
     FillBigScenarioAir(w, seed);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);

@@ -24,6 +24,15 @@ inline constexpr const char* kWinterScenarioFile = "winter41";
 inline constexpr const char* kWinterScenarioName = "Winter Crisis 1941";
 // The sample scenarios end within 20 turns, so a short game reaches the end.
 constexpr int kSampleLastTurn = 20;
+// The attack stances (0..4) of the sample scenarios' sides.
+constexpr int kSampleAxisAttackStance = 3;
+constexpr int kSampleSovietAttackStance = 2;
+// The location the computer's dated Axis turn asks the owner of: a Soviet
+// town in every generated scenario.
+constexpr int kSampleLocationFive = 5;
+// Finland is out of the war in every generated scenario: the one finding the
+// scenario check names in each of them.
+inline constexpr const char* kSampleCheckFinding = "Nation Finland set as 'surrendered'";
 // HQ formation types (HQ levels 1 to 6) stand at these ids and above.
 constexpr int kFirstHqObType = 500;
 inline constexpr const char* kBigScenarioFile = "fullfront";

@@ -1,10 +1,12 @@
 #include "tools/sample/sample_renames.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/unit_categories.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -112,7 +114,51 @@ void AddFront(FixtureWorld_c& w, const SampleNation_s& n, int type, const char* 
     if (front > 0) AddAirCommand(w, n, name, front, hx, hy + 2);
 }
 
+// The air command of a front, which BuildForces names "VVS " and the
+// front's name without " Front"; 0 when none.
+int FrontAirCommand(int front, const std::string& stem) {
+    const std::string name = "VVS " + stem;
+    for (int id = 1; id < gUnitCount; ++id)
+        if (gUnits[id].nat == kNationSoviet && gUnits[id].hhq == front && IsAirHq(id) &&
+            std::string_view(gUnits[id].name) == name)
+            return id;
+    return 0;
+}
+
+// The front named "<stem> Front" takes the name given and the formation
+// type given, and its air command the same name, so that the rename tables
+// find both by the names they know (the air command follows its front by
+// sharing its name).
+void RenameFront(const char* stem, const char* name, int type) {
+    const int front = SovietUnitNamed((std::string(stem) + " Front").c_str(), kHqArmyGroup);
+    if (front <= 0 || type <= 0) return;
+    const int air = FrontAirCommand(front, stem);
+    SetName(gUnits[front], name);
+    gUnits[front].type = int16_t(type);
+    if (air > 0) SetName(gUnits[air], name);
+}
+
 } // namespace
+
+void ShapeSampleFrontNames() {
+    const int front = SovietTypeNamed("Front");
+    for (const char* stem : {"Western"})
+        RenameFront(stem, stem, front);
+}
+
+void ShapeBigScenarioFronts() {
+    // 22 June 1941: the border districts, which become fronts on the first
+    // Soviet turn.
+    struct District_s {
+        const char* stem;
+        const char* district;
+    };
+    const int type = SovietTypeNamed("Military District");
+    for (const District_s& d : {District_s{"Northern", "Leningrad"}, District_s{"Northwestern", "Baltic"},
+                                District_s{"Western", "Western"}, District_s{"Southwestern", "Kiev"},
+                                District_s{"Southern", "Odessa"}})
+        RenameFront(d.stem, d.district, type);
+}
 
 void ShapeSampleRenameTypes(FixtureWorld_c& w, const SampleCatalog_s& catalog) {
     const SampleNation_s& n = catalog.nation[kNationSoviet];

@@ -394,13 +394,15 @@ TEST_F(MissionMapKept, EachSideIsServedFromItsOwnKeptMap) {
         std::mt19937 rng(5);
         for (int round = 0; round < 6; ++round) {
             if (round >= 2) {
-                // Units step; the mode stays.
+                // Units step; the mode stays. An air base stays where it is
+                // (a base that moves is a change of its own, which asks for
+                // the whole build).
                 for (int k = 0; k < 10; ++k) {
                     const int id = 1 + int(rng() % uint32_t(kMaxUnits - 1));
                     Unit_s& u = gUnits[id];
                     int nx = 0, ny = 0;
-                    if (u.type != 0 && u.x >= 1 && GetHexNeighbour(u.x, u.y, int(rng() % 6), &nx, &ny) &&
-                        IsHexOnRulesMap(nx, ny)) {
+                    if (u.type != 0 && u.x >= 1 && u.hq != kHqAirBase &&
+                        GetHexNeighbour(u.x, u.y, int(rng() % 6), &nx, &ny) && IsHexOnRulesMap(nx, ny)) {
                         u.x = int16_t(nx);
                         u.y = int16_t(ny);
                     }

@@ -533,14 +533,23 @@ TEST_F(ScenarioChecker, IndexedFindingsEqualThePairwiseLoops) {
     EXPECT_GT(kinds[2], 10);
 }
 
-// The full-size scenario: nothing but headings, and the indexed findings
+// The full-size scenario: nothing but headings and Finland out of the war,
+// and the indexed findings
 // agree with the plain loops once units are copied over each other.
 TEST(ScenarioCheckerFullSize, FindsNothingAndAgreesWithThePairwiseLoops) {
     FixtureWorld_c w;
     BuildBigScenario(w, 1);
-    for (const bool ignore : {false, true})
-        for (const ScenarioCheckLine_s& line : RunScenarioCheckSections(ignore))
+    for (const bool ignore : {false, true}) {
+        int finland = 0;
+        for (const ScenarioCheckLine_s& line : RunScenarioCheckSections(ignore)) {
+            if (line.text == kSampleCheckFinding) {
+                ++finland;
+                continue;
+            }
             EXPECT_TRUE(line.heading) << line.text;
+        }
+        EXPECT_EQ(finland, 1);
+    }
     // Copies of the first hundred units at the end of the table.
     for (int k = 0; k < 100; ++k) {
         gUnits[7000 + k] = gUnits[1 + k * 7];

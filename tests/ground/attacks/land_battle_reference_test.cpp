@@ -1462,6 +1462,7 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
     // From nothing kept (every unit's sums worked out), then from what that
     // run kept.
     ForgetKeptForceTotals();
+    ASSERT_EQ(gGameState.cvMode, 0);
     std::vector<AiUnitValue_s> last = valuesNow(false);
     ASSERT_TRUE(sameValues(last, valuesNow(true)));
     ASSERT_TRUE(sameValues(last, valuesNow(false)));
@@ -1495,7 +1496,9 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
          }},
         {"hex fortified", [](int id) { HexControlAt(gUnits[id].x, gUnits[id].y).fortPoints = 200; }},
         {"side to move", [](int) { gGameState.playerSide = kSideSoviet; }},
-        {"combat value mode", [](int) { gGameState.cvMode = uint8_t(gGameState.cvMode >= 2 ? 0 : 3); }},
+        // Each picked unit sets the same mode (a toggle would undo itself
+        // over an even number of picked units): from the scenario's 0 to 3.
+        {"combat value mode", [](int) { gGameState.cvMode = 3; }},
         // Each picked unit becomes the last of three parts (a third of its
         // formation's elements make it whole).
         {"part of a unit", [](int id) { gUnits[id].subTo = int16_t(id); }},

@@ -36,8 +36,11 @@ FULL_ROW_TOP, FULL_ROW_HEIGHT = 140, 200
 # The support panel's rows: a type's name from x 150 ends before its "TOE"
 # at x 360; the strip just left of "TOE" holds no ink.
 SUPPORT_GAP = (355, 210, 360, 400)
-# The pocketed Soviet division and the front HQ, by name.
-DIVISION, FRONT = "Pocket Rifle", "Western Front"
+# The pocketed Soviet division and the front HQ, by their own names and HQ
+# levels (the front's type adds "Front": it reads "Western Front"; its air
+# command shares its name).
+DIVISION, FRONT = "Pocket Rifle", "Western"
+LEVELS = {DIVISION: 0, FRONT: 2}
 # The element photo's corner on the element panel, in layout pixels.
 PHOTO = (475, 190, 675, 340)
 SEPIA = (0xD8, 0xC8, 0xA8)
@@ -61,7 +64,8 @@ def main():
     units = game.all_units()
     found, ids = {}, {}
     for name in (DIVISION, FRONT):
-        match = [u for u in units if u["player"] == 2 and u["name"] == name and u["x"] > 0]
+        match = [u for u in units
+                 if u["player"] == 2 and u["name"] == name and u["hq"] == LEVELS[name] and u["x"] > 0]
         if len(match) != 1:
             fail("the winter scenario holds %d Soviet units named %s on the map" % (len(match), name))
         found[name], ids[name] = points(match[0]["x"], match[0]["y"]), match[0]["id"]

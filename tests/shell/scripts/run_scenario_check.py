@@ -4,8 +4,9 @@ editor loads the sample scenario, its Main tab's SCENARIO CHECK UTILITY asks
 whether delayed units are ignored, and the log viewer shows the findings;
 its exit leads back to the Main tab, and a second check answered Yes. This
 checks the screenshots and the report the second check left in dat/scen:
-the title block, the note on delayed units and the twelve headings of a
-scenario without findings, with CR LF line ends.
+the title block, the note on delayed units, the twelve headings and the one
+finding of the sample (Finland is out of the war from the start), with CR LF
+line ends.
 
 usage: run_scenario_check.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
@@ -29,6 +30,8 @@ HEADINGS = [
     "***** Check for HQ leaders *****",
     "***** Scenario Check *****",
 ]
+# The sample's one finding, under the last heading.
+FINDINGS = ["Nation Finland set as 'surrendered'"]
 
 
 def main():
@@ -60,9 +63,9 @@ def main():
     if lines[:len(expected)] != expected:
         fail("the report's title block: %r" % lines[:len(expected)])
     body = [line for line in lines[len(expected):] if line]
-    if body != HEADINGS:
-        fail("the report holds more than the headings: %r" % body[:20])
-    print("ok: asked, logged, back in the editor; the report holds the twelve headings")
+    if body != HEADINGS + FINDINGS:
+        fail("the report holds more than the headings and Finland's surrender: %r" % body[:20])
+    print("ok: asked, logged, back in the editor; the report holds the twelve headings and Finland's surrender")
 
 
 if __name__ == "__main__":

@@ -58,8 +58,9 @@ std::string JoinedLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Runs the tool on a scenario of the folder and expects only headings,
-// printed and written to the default report.
+// Runs the tool on a scenario of the folder and expects only headings and
+// the one finding every generated scenario holds (Finland out of the war),
+// printed and written to the default report; a finding makes it exit 1.
 void ExpectOnlyHeadings(const TempDir_c& dir, const std::string& scenario,
                         const std::vector<std::string>& extra) {
     SCOPED_TRACE(scenario);
@@ -68,8 +69,8 @@ void ExpectOnlyHeadings(const TempDir_c& dir, const std::string& scenario,
     std::string out;
     const int rc = RunToolOnSave(ScenarioCheck, dir, dir.File("dat/scen/" + scenario), extra, out);
     const std::vector<std::string> found = ReportFindings(out);
-    EXPECT_TRUE(found.empty()) << JoinedLines(found);
-    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(found, std::vector<std::string>{kSampleCheckFinding}) << JoinedLines(found);
+    EXPECT_EQ(rc, kToolFailed);
     EXPECT_EQ(ReadCheckReport(report), out);
     EXPECT_EQ(out.find("\n*****"), out.find("\r\n*****") + 1) << "CR LF line ends";
     EXPECT_NE(out.find("***** Scenario Check *****"), std::string::npos);

@@ -17,6 +17,7 @@
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
+#include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/weather_zone.h"
@@ -440,12 +441,17 @@ TEST(SampleData, BigScenarioFillsTheTablesAndResavesIdentically) {
     EXPECT_EQ(1, gGameState.playMinX);
     EXPECT_EQ(184, gGameState.playMaxX);
     EXPECT_EQ(140, gGameState.playMaxY);
+    // Every nation in the war has pools; Finland, out of it, has none left.
     for (int nat = 1; nat < kPoolNationCount; ++nat) {
         int64_t total = 0;
         for (int t = 0; t < kMaxGroundElems; ++t)
             total += gElemPool[nat][t];
-        EXPECT_GT(total, 0) << "nation " << nat;
+        if (IsNationOutOfWar(nat))
+            EXPECT_EQ(total, 0) << "nation " << nat;
+        else
+            EXPECT_GT(total, 0) << "nation " << nat;
     }
+    EXPECT_TRUE(IsNationOutOfWar(kNationFinland));
 
     TempDir_c dir;
     const std::string first = dir.File("big.scn");
