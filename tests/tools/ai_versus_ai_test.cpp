@@ -32,7 +32,7 @@ namespace ai_versus_ai_test {
 
 // The line of each side is built by BuildFrontLine; while that is the
 // stand-in that stores no point the check of the points stays off.
-constexpr bool kFrontLineStoresPoints = false;
+constexpr bool kFrontLineStoresPoints = true;
 
 struct SideTurn_s {
     int turn = 0, side = 0;
