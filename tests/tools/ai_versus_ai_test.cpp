@@ -30,10 +30,6 @@
 
 namespace ai_versus_ai_test {
 
-// The line of each side is built by BuildFrontLine; while that is the
-// stand-in that stores no point the check of the points stays off.
-constexpr bool kFrontLineStoresPoints = true;
-
 struct SideTurn_s {
     int turn = 0, side = 0;
     uint64_t digest = 0; // after the side turn (and the next side's logistics phase)
@@ -165,7 +161,11 @@ TEST_P(AiVersusAi, EveryComputerTurnIsSoundAndTwoRunsAgree) {
             gAiTurnCounters = c.counters;
             std::printf("[ counters ] %s turn %d side %d: %s\n", s.name, c.turn, c.side,
                         FormatAiTurnCounters().c_str());
-            if (kFrontLineStoresPoints) EXPECT_GT(c.counters.frontPoints[c.side], 0);
+            // Every turn that builds the side's line stores points on it (the
+            // Soviet turn that opens a scenario in the first winter builds
+            // none: its line waits for turn 2).
+            if (c.counters.frontLineBuilds > 0) EXPECT_GT(c.counters.frontPoints[c.side], 0);
+            if (c.turn >= 2) EXPECT_GT(c.counters.frontLineBuilds, 0);
         }
     }
 }
