@@ -14,7 +14,9 @@
 // The last edit's byte 0 bit 6 chooses a resumed game over a new one.
 //
 // Before each input every game table is put back as set up (see
-// fuzz/support/game_table_reset.h), and the content holds only the used
+// fuzz/support/game_table_reset.h) and the rules' memory outside the tables
+// is reset as for a new game (a combat value kept from the input before
+// changed what a load's repairs wrote), and the content holds only the used
 // part of each large table. ORVANE_FUZZ_REPEAT_CHECK=1 loads each input a
 // second time after the one before it and stops when the tables differ.
 #include <cstdint>
@@ -44,6 +46,7 @@
 #include "platform/sys/digest.h"
 #include "tools/fixture_builder.h"
 #include "tools/commands/game_session.h"
+#include "turn/services/rule_services.h"
 
 namespace {
 
@@ -154,6 +157,7 @@ const bool gRepeatCheck = FuzzRepeatCheckWanted();
 // went and, for the repeat check, of every table after it.
 uint64_t LoadInput(const uint8_t* data, size_t size) {
     RestoreGameTables();
+    ResetRuleState();
     // Every input draws from the same generators, so that it repeats.
     ReseedAll();
 
