@@ -137,7 +137,9 @@ bool Setup() {
     // As the tool saves: the file does not depend on a window's view.
     gSaveLiveMapView = false;
     // The edits reach the first 16 records of each table.
-    if (!TakeGameTables(kGameFileList, 16)) std::abort();
+    // A load writes a few pages of the unused records: guarded, a reset
+    // clears those instead of the tables' 90 MB of zero runs.
+    if (!TakeGameTables(kGameFileList, 16, true)) std::abort();
     if (!BuildBlockPayload(kGameFileList, GameTablesRegistry(), gBase)) std::abort();
     gPristine = gBase;
     if (!ScanBlockPayload(gBase, gChunks, &error) || gChunks.empty()) std::abort();
