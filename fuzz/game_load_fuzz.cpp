@@ -14,7 +14,9 @@
 // The last edit's byte 0 bit 6 chooses a resumed game over a new one.
 //
 // Before each input every game table is put back as set up (see
-// fuzz/support/game_table_reset.h), and the content holds only the used
+// fuzz/support/game_table_reset.h) and the rules' memory outside the tables
+// is reset as for a new game (a combat value kept from the input before
+// changed what a load's repairs wrote), and the content holds only the used
 // part of each large table. ORVANE_FUZZ_REPEAT_CHECK=1 loads each input a
 // second time after the one before it and stops when the tables differ.
 #include <cstdint>
@@ -44,6 +46,7 @@
 #include "platform/sys/digest.h"
 #include "tools/fixture_builder.h"
 #include "tools/commands/game_session.h"
+#include "turn/services/rule_services.h"
 
 namespace {
 
@@ -134,7 +137,9 @@ bool Setup() {
     // As the tool saves: the file does not depend on a window's view.
     gSaveLiveMapView = false;
     // The edits reach the first 16 records of each table.
-    if (!TakeGameTables(kGameFileList, 16)) std::abort();
+    // A load writes a few pages of the unused records: guarded, a reset
+    // clears those instead of the tables' 90 MB of zero runs.
+    if (!TakeGameTables(kGameFileList, 16, true)) std::abort();
     if (!BuildBlockPayload(kGameFileList, GameTablesRegistry(), gBase)) std::abort();
     gPristine = gBase;
     if (!ScanBlockPayload(gBase, gChunks, &error) || gChunks.empty()) std::abort();
@@ -154,6 +159,7 @@ const bool gRepeatCheck = FuzzRepeatCheckWanted();
 // went and, for the repeat check, of every table after it.
 uint64_t LoadInput(const uint8_t* data, size_t size) {
     RestoreGameTables();
+    ResetRuleState();
     // Every input draws from the same generators, so that it repeats.
     ReseedAll();
 

@@ -16,6 +16,8 @@
 void ResetGroundState() {
     ClearBattleMarks();
     ClearCombatValueCache();
+    // The shown values belong to the game that drew them, as the kept ones do.
+    std::memset(gUnitCvShown, 0, sizeof gUnitCvShown);
     std::memset(gBattleTally, 0, sizeof gBattleTally);
     std::memset(gBattleLeadHq, 0, sizeof gBattleLeadHq);
     std::memset(gBattleAirHq, 0, sizeof gBattleAirHq);

@@ -533,8 +533,10 @@ void AssignPilotsToPlanes(int group) {
     for (int g = all ? 0 : group; g <= (all ? kMaxAirGroups - 1 : group); ++g) {
         if (!counted(g)) continue;
         AirGroup_s& a = gAirGroups[g];
-        std::memset(&a.landing, 0, 10);
-        a.total = 0; // kept as the sum of the counts, which the records must agree with
+        // Written only where set: the pages of unused records stay untouched.
+        static const uint8_t kNone[10] = {};
+        if (std::memcmp(&a.landing, kNone, sizeof kNone) != 0) std::memset(&a.landing, 0, sizeof kNone);
+        if (a.total != 0) a.total = 0; // kept as the sum of the counts, which the records must agree with
     }
     GroupRosters_c rosters(all ? -1 : group);
     const std::vector<int32_t>* listed = all ? nullptr : GroupRosterPlanes(group);

@@ -241,8 +241,7 @@ bool SlotInRange(int slot) {
     return slot >= 0 && slot < kCsvFileCount;
 }
 
-std::string TooLargeError(int slot, std::string_view fileName, int64_t size) {
-    const CsvFile_s& file = gCsvFiles[slot];
+std::string TooLargeError(const CsvFile_s& file, std::string_view fileName, int64_t size) {
     return std::string(fileName) + ": " + std::to_string(size) + " bytes is more than " +
            std::to_string(file.rows) + " rows of " + file.what + " and a header can be";
 }
@@ -315,7 +314,10 @@ void WriteFileText(std::string& file, const char* text) {
 
 std::string BuildCsvText(int slot) {
     if (!SlotInRange(slot)) return {};
-    const CsvFile_s& file = gCsvFiles[slot];
+    return BuildCsvText(gCsvFiles[slot]);
+}
+
+std::string BuildCsvText(const CsvFile_s& file) {
     std::string out;
     out.reserve(size_t(file.rows) * file.columns.size() * 3);
     WriteFileText(out, CsvHeaderLine(file).c_str());
@@ -339,12 +341,27 @@ std::string BuildCsvText(int slot) {
 
 int64_t CsvFileLimit(int slot) {
     if (!SlotInRange(slot)) return 0;
-    return (int64_t(gCsvFiles[slot].rows) + 1) * kCsvLineBytes;
+    return CsvFileLimit(gCsvFiles[slot]);
+}
+
+int64_t CsvFileLimit(const CsvFile_s& file) {
+    return (int64_t(file.rows) + 1) * kCsvLineBytes;
+}
+
+CsvFile_s CsvFilePart(int slot, int rows) {
+    if (!SlotInRange(slot)) return {};
+    CsvFile_s part = gCsvFiles[slot];
+    part.rows = std::clamp(rows, 1, part.rows);
+    return part;
 }
 
 std::vector<uint8_t> CsvTableCopy(int slot) {
     if (!SlotInRange(slot)) return {};
-    const CsvFile_s& file = gCsvFiles[slot];
+    return CsvTableCopy(gCsvFiles[slot]);
+}
+
+std::vector<uint8_t> CsvTableCopy(const CsvFile_s& file) {
+    if (!file.table) return {};
     const uint8_t* table = file.table();
     return std::vector<uint8_t>(table, table + size_t(file.rows) * file.recordSize);
 }
@@ -355,10 +372,18 @@ bool ParseCsvText(int slot, std::string_view fileName, std::span<const uint8_t> 
         error = "no such CSV file slot";
         return false;
     }
-    const CsvFile_s& file = gCsvFiles[slot];
-    if (staged.size() != size_t(file.rows) * file.recordSize) staged = CsvTableCopy(slot);
-    if (int64_t(bytes.size()) > CsvFileLimit(slot)) {
-        error = TooLargeError(slot, fileName, int64_t(bytes.size()));
+    return ParseCsvText(gCsvFiles[slot], fileName, bytes, staged, error);
+}
+
+bool ParseCsvText(const CsvFile_s& file, std::string_view fileName, std::span<const uint8_t> bytes,
+                  std::vector<uint8_t>& staged, std::string& error) {
+    if (!file.table || file.rows < 1) {
+        error = "no such CSV file slot";
+        return false;
+    }
+    if (staged.size() != size_t(file.rows) * file.recordSize) staged = CsvTableCopy(file);
+    if (int64_t(bytes.size()) > CsvFileLimit(file)) {
+        error = TooLargeError(file, fileName, int64_t(bytes.size()));
         return false;
     }
     const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -431,8 +456,15 @@ bool ParseCsvText(int slot, std::string_view fileName, std::span<const uint8_t> 
 
 void ApplyCsvRows(int slot, const std::vector<uint8_t>& staged) {
     if (!SlotInRange(slot)) return;
-    const CsvFile_s& file = gCsvFiles[slot];
-    if (staged.size() != size_t(file.rows) * file.recordSize) return;
+    ApplyCsvRows(slot, gCsvFiles[slot], staged);
+}
+
+void ApplyCsvRows(int slot, const CsvFile_s& file, const std::vector<uint8_t>& staged) {
+    if (!SlotInRange(slot)) return;
+    const CsvFile_s& whole = gCsvFiles[slot];
+    if (file.table != whole.table || file.recordSize != whole.recordSize || file.rows < 1 ||
+        file.rows > whole.rows || staged.size() != size_t(file.rows) * file.recordSize)
+        return;
     std::memcpy(file.table(), staged.data(), staged.size());
     NoteUnitPositionChange();
     if (slot == kUnitSlot) {
@@ -468,7 +500,7 @@ bool ReadCsvFile(int slot, const std::string& path, std::string_view fileName, s
     }
     std::vector<uint8_t> bytes;
     if (size > CsvFileLimit(slot)) { // refused before reading
-        error = TooLargeError(slot, fileName, size);
+        error = TooLargeError(gCsvFiles[slot], fileName, size);
         return false;
     }
     if (size > 0 && !SysReadWholeFile(path, bytes, CsvFileLimit(slot))) {

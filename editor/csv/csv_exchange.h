@@ -73,6 +73,19 @@ void ApplyCsvRows(int slot, const std::vector<uint8_t>& staged);
 // line long.
 int64_t CsvFileLimit(int slot);
 
+// The same on a part of a slot's file: its first rows slots only (1 to the
+// slot's rows), read, checked and written as a file of that many rows. The
+// fuzz target reads parts so that an input costs its own rows, not 8192.
+CsvFile_s CsvFilePart(int slot, int rows);
+std::string BuildCsvText(const CsvFile_s& file);
+bool ParseCsvText(const CsvFile_s& file, std::string_view fileName, std::span<const uint8_t> bytes,
+                  std::vector<uint8_t>& staged, std::string& error);
+std::vector<uint8_t> CsvTableCopy(const CsvFile_s& file);
+int64_t CsvFileLimit(const CsvFile_s& file);
+// Puts a part's checked rows into the slot's table (nothing when file is no
+// part of the slot's file), then what the table's readers rely on.
+void ApplyCsvRows(int slot, const CsvFile_s& file, const std::vector<uint8_t>& staged);
+
 // Writes one slot's file to a path; false with why in error.
 bool WriteCsvFile(int slot, const std::string& path, std::string& error);
 // Reads and checks one slot's file from a path into staged; false with a

@@ -98,8 +98,10 @@ void AddSlot(const City_s& c, int kind, int n, bool captured, bool ownerOut, Nee
 void RecomputeCityProduction(bool storing) {
     for (int id = 0; id < kRequirementLocations; ++id) {
         City_s& c = gCities.city[id];
-        c.supplyReq = c.fuelReq = c.oilReq = c.resourceReq = 0;
-        if (storing) c.supplyPct = c.fuelPct = 0;
+        // Written only where set: the pages of unused records stay untouched.
+        if (c.supplyReq != 0 || c.fuelReq != 0 || c.oilReq != 0 || c.resourceReq != 0)
+            c.supplyReq = c.fuelReq = c.oilReq = c.resourceReq = 0;
+        if (storing && (c.supplyPct != 0 || c.fuelPct != 0)) c.supplyPct = c.fuelPct = 0;
         if (c.nat < 1) continue;
         if (storing) c.supplyPct = c.fuelPct = 100;
         const bool captured = (c.player == kSideAxis && c.nat == kNationSoviet) ||

@@ -1,5 +1,7 @@
 #include "fuzz/support/game_table_reset.h"
 
+#include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,9 +114,62 @@ void SplitRuns(Table_s& t, uint8_t* from, uint8_t* to) {
     if (to > keptFrom) t.kept.push_back({keptFrom, to, std::vector<uint8_t>(keptFrom, to)});
 }
 
+// With guarding on, the zero runs are read-only between resets: the first
+// write to one of their pages is caught here, which marks the page and lets
+// the write through, so that a reset clears the pages written and no more.
+bool gGuard = false;
+bool gGuarded = false;
+constexpr size_t kMaxDirty = size_t(1) << 16;
+uint8_t* gDirty[kMaxDirty];
+size_t gDirtyCount = 0;
+bool gDirtyOverflow = false;
+struct sigaction gOldSegv;
+
+bool InZeroRun(const uint8_t* p) {
+    for (int i = 0; i < gTableCount; ++i)
+        for (const Run_s& r : gTables[i].zero)
+            if (p >= r.begin && p < r.end) return true;
+    return false;
+}
+
+void OnSegv(int sig, siginfo_t* info, void* context) {
+    auto* at = static_cast<uint8_t*>(info->si_addr);
+    if (gGuarded && InZeroRun(at)) {
+        uint8_t* page = PageDown(at);
+        if (gDirtyCount < kMaxDirty)
+            gDirty[gDirtyCount++] = page;
+        else
+            gDirtyOverflow = true;
+        if (::mprotect(page, gPage, PROT_READ | PROT_WRITE) == 0) return;
+    }
+    // Not ours: the handler before (the fuzzer's or the sanitizer's) reports it.
+    if (gOldSegv.sa_flags & SA_SIGINFO) {
+        gOldSegv.sa_sigaction(sig, info, context);
+    } else if (gOldSegv.sa_handler != SIG_DFL && gOldSegv.sa_handler != SIG_IGN) {
+        gOldSegv.sa_handler(sig);
+    } else {
+        ::signal(SIGSEGV, SIG_DFL); // the fault repeats and ends the process
+    }
+}
+
+// Every zero run read-only (or writable again); false when one cannot be.
+bool ProtectZeroRuns(int prot) {
+    bool ok = true;
+    for (int i = 0; i < gTableCount; ++i)
+        for (const Run_s& r : gTables[i].zero)
+            ok = ::mprotect(r.begin, size_t(r.end - r.begin), prot) == 0 && ok;
+    return ok;
+}
+
+void ClearZeroRuns() {
+    for (int i = 0; i < gTableCount; ++i)
+        for (const Run_s& r : gTables[i].zero)
+            std::memset(r.begin, 0, size_t(r.end - r.begin));
+}
+
 } // namespace
 
-bool TakeGameTables(const int32_t* idList, int spareRecords) {
+bool TakeGameTables(const int32_t* idList, int spareRecords, bool guardZeroRuns) {
     if (gTaken || !idList || idList[0] < 0 || idList[0] > kBlockCount) return false;
     std::copy(std::begin(gBlockTable), std::end(gBlockTable), std::begin(gRegistry));
     const long page = ::sysconf(_SC_PAGESIZE);
@@ -150,6 +205,15 @@ bool TakeGameTables(const int32_t* idList, int spareRecords) {
         SplitRuns(t, base + used, base + t.size);
     }
     gTaken = true;
+    // The zero runs lie on whole pages of the tables (SplitRuns), which
+    // nothing else shares.
+    if (guardZeroRuns) {
+        struct sigaction sa {};
+        sa.sa_sigaction = OnSegv;
+        sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&sa.sa_mask);
+        gGuard = ::sigaction(SIGSEGV, &sa, &gOldSegv) == 0;
+    }
     return true;
 }
 
@@ -160,16 +224,25 @@ const BlockEntry_s* GameTablesRegistry() {
 void RestoreGameTables() {
     if (!gTaken) return;
     // Clearing the zero runs costs a little more than half of a copy of
-    // the same bytes. (Guarding them against writes page by page, to clear
-    // only what an input wrote, cost more than it saved: the loads' repairs
-    // and the turns write a page here and there all over the tables, and
-    // each first write then costs a fault.)
-    for (int i = 0; i < gTableCount; ++i) {
-        Table_s& t = gTables[i];
-        for (const Run_s& r : t.zero)
-            std::memset(r.begin, 0, size_t(r.end - r.begin));
-        for (const Run_s& r : t.kept)
+    // the same bytes. Guarded, only the pages written since are cleared: a
+    // load writes unused records only where they hold something, so that
+    // an input writes a few pages; a side turn writes every unit record (the
+    // fatigue's morale floor), a fault on each page, and is not guarded.
+    if (gGuarded && !gDirtyOverflow) {
+        for (size_t i = 0; i < gDirtyCount; ++i)
+            std::memset(gDirty[i], 0, gPage);
+    } else {
+        if (gGuarded) ProtectZeroRuns(PROT_READ | PROT_WRITE);
+        ClearZeroRuns();
+    }
+    gDirtyCount = 0;
+    gDirtyOverflow = false;
+    for (int i = 0; i < gTableCount; ++i)
+        for (const Run_s& r : gTables[i].kept)
             std::memcpy(r.begin, r.kept.data(), r.kept.size());
+    if (gGuard) {
+        gGuarded = ProtectZeroRuns(PROT_READ);
+        if (!gGuarded) ProtectZeroRuns(PROT_READ | PROT_WRITE);
     }
 }
 

@@ -20,7 +20,11 @@
 // Takes the tables of the listed blocks as they stand; spareRecords records
 // after each table's used part stay in the registry, so that an input can
 // edit a free record too. Once per process; false when it cannot be taken.
-bool TakeGameTables(const int32_t* idList, int spareRecords);
+// guardZeroRuns keeps the zero runs read-only between resets (a handler of
+// SIGSEGV marks each page written and lets the write through), so that a
+// reset clears only the pages written: for targets whose inputs write few
+// pages of the unused records, since each page costs a fault.
+bool TakeGameTables(const int32_t* idList, int spareRecords, bool guardZeroRuns = false);
 // The registry through which the target writes and reads its game: the
 // game's own, each row cut to its table's used part.
 const BlockEntry_s* GameTablesRegistry();

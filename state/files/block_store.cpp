@@ -550,7 +550,7 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
     // Copy.
     if (void* geometry = RowTable(registry[kBlockMapGeometry]))
         std::memset(geometry, 0, registry[kBlockMapGeometry].size); // a file without it leaves it zero
-    bool copied[kBlockCount] = {};
+    uint32_t copied[kBlockCount] = {};
     for (const CopyOp_s& op : ops) {
         if (op.block < 0) {
             ReadRandomStreamChunk(payload.data(), payload.size(), op.chunk->dataOffset, op.chunk->header);
@@ -560,7 +560,7 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
         CopyChunk(op, payload.data(), row);
         if (op.block == kBlockAircraft) RepairAircraftWeaponSlots(RowTable(row), row.size, row.stride);
         // Only the game's own tables are sanitised; a scratch table belongs to its caller.
-        if (RowTable(row) == RowTable(gBlockTable[op.block])) copied[op.block] = true;
+        if (RowTable(row) == RowTable(gBlockTable[op.block])) copied[op.block] = row.size;
     }
     SanitiseLoadedBlocks(copied);
     NoteUnitPositionChange();

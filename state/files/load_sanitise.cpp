@@ -1,6 +1,10 @@
 #include "state/files/load_sanitise.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <span>
 
 #include "state/records/game_tables.h"
 #include "state/records/unit_hex_index.h"
@@ -40,15 +44,25 @@ void SanitiseUnitList(UnitList_s& list, int maxId) {
         ZeroUnless(id, InRange(id, 0, maxId));
 }
 
-void SanitiseHexes() {
-    for (Hex_s& hex : gHexes)
+// The records of a table of n that the first `bytes` bytes of the load
+// reach (a record written in part counts): the rest of the table was not
+// written and holds what it held before, already repaired.
+template <class T> size_t Reached(uint32_t bytes, size_t n, size_t head = 0) {
+    if (bytes <= head) return 0;
+    return std::min(n, (size_t(bytes) - head + sizeof(T) - 1) / sizeof(T));
+}
+
+void SanitiseHexes(uint32_t bytes) {
+    const size_t n = Reached<Hex_s>(bytes, std::size(gHexes));
+    for (Hex_s& hex : std::span(gHexes).first(n))
         ZeroUnless(hex.city, InRange(hex.city, 0, kMaxCities - 1));
 }
 
-void SanitiseCities() {
+void SanitiseCities(uint32_t bytes) {
     if (gCities.count < 0) gCities.count = 0;
     if (gCities.count > kMaxCities) gCities.count = kMaxCities;
-    for (City_s& city : gCities.city) {
+    const size_t n = Reached<City_s>(bytes, std::size(gCities.city), offsetof(CityTable_s, city));
+    for (City_s& city : std::span(gCities.city).first(n)) {
         Terminate(city.name);
         if (city.x != 0 && !OnWorkGrid(city.x, city.y)) {
             city.x = 0;
@@ -60,10 +74,11 @@ void SanitiseCities() {
     }
 }
 
-void SanitiseUnits() {
+void SanitiseUnits(uint32_t bytes) {
     std::memset(&gUnits[0], 0, sizeof gUnits[0]); // id 0 means none
     NoteUnitPositionChange();
-    for (int id = 1; id < kMaxUnits; ++id) {
+    const int n = int(Reached<Unit_s>(bytes, kMaxUnits));
+    for (int id = 1; id < n; ++id) {
         Unit_s& u = gUnits[id];
         Terminate(u.name);
         ZeroUnless(u.type, InRange(u.type, 0, kMaxObTypes - 1));
@@ -80,8 +95,8 @@ void SanitiseUnits() {
     }
 }
 
-void SanitiseObTypes() {
-    for (ObType_s& t : gObTypes) {
+void SanitiseObTypes(uint32_t bytes) {
+    for (ObType_s& t : std::span(gObTypes).first(Reached<ObType_s>(bytes, std::size(gObTypes)))) {
         Terminate(t.name);
         Terminate(t.suffix);
         for (int16_t& s : t.sqd)
@@ -90,8 +105,8 @@ void SanitiseObTypes() {
     }
 }
 
-void SanitiseAirGroups() {
-    for (AirGroup_s& g : gAirGroups) {
+void SanitiseAirGroups(uint32_t bytes) {
+    for (AirGroup_s& g : std::span(gAirGroups).first(Reached<AirGroup_s>(bytes, std::size(gAirGroups)))) {
         Terminate(g.name);
         ZeroUnless(g.airType, InRange(g.airType, 0, kMaxAircraft - 1));
         ZeroUnless(g.leader, InRange(g.leader, 0, kMaxLeaders - 1));
@@ -102,24 +117,24 @@ void SanitiseAirGroups() {
     }
 }
 
-void SanitisePlanes() {
-    for (Plane_s& p : gPlanes) {
+void SanitisePlanes(uint32_t bytes) {
+    for (Plane_s& p : std::span(gPlanes).first(Reached<Plane_s>(bytes, std::size(gPlanes)))) {
         ZeroUnless(p.acType, InRange(p.acType, 0, kMaxAircraft - 1));
         if (!InRange(p.pilot, kPlaneNoPilot, kMaxPilots - 1)) p.pilot = kPlaneNoPilot;
         ZeroUnless(p.group, InRange(p.group, 0, kMaxAirGroups - 1));
     }
 }
 
-void SanitisePilots() {
-    for (Pilot_s& p : gPilots) {
+void SanitisePilots(uint32_t bytes) {
+    for (Pilot_s& p : std::span(gPilots).first(Reached<Pilot_s>(bytes, std::size(gPilots)))) {
         Terminate(p.name);
         if (!InRange(p.plane, -1, kMaxPlanes - 1)) p.plane = 0;
         ZeroUnless(p.group, InRange(p.group, 0, kMaxAirGroups - 1));
     }
 }
 
-void SanitiseLeaders() {
-    for (Leader_s& l : gLeaders) {
+void SanitiseLeaders(uint32_t bytes) {
+    for (Leader_s& l : std::span(gLeaders).first(Reached<Leader_s>(bytes, std::size(gLeaders)))) {
         Terminate(l.name);
         Terminate(l.fname);
         ZeroUnless(l.unit, InRange(l.unit, 0, kMaxUnits - 1));
@@ -148,8 +163,8 @@ void SanitiseGameState() {
     if (gs.playMinY > gs.playMaxY) gs.playMinY = gs.playMaxY;
 }
 
-void SanitiseBattles() {
-    for (Battle_s& b : gBattles) {
+void SanitiseBattles(uint32_t bytes) {
+    for (Battle_s& b : std::span(gBattles).first(Reached<Battle_s>(bytes, std::size(gBattles)))) {
         for (auto& n : b.axisUnitNames)
             Terminate(n);
         for (auto& n : b.sovietUnitNames)
@@ -184,31 +199,35 @@ void RepairAircraftWeaponSlots(void* table, uint32_t size, uint32_t stride) {
     }
 }
 
-void SanitiseLoadedBlocks(const bool (&copied)[kBlockCount]) {
-    if (copied[2]) SanitiseHexes();
-    if (copied[3]) SanitiseCities();
+void SanitiseLoadedBlocks(const uint32_t (&copied)[kBlockCount]) {
+    if (copied[2]) SanitiseHexes(copied[2]);
+    if (copied[3]) SanitiseCities(copied[3]);
     if (copied[5])
-        for (Device_s& d : gDevices)
+        for (Device_s& d : std::span(gDevices).first(Reached<Device_s>(copied[5], std::size(gDevices))))
             Terminate(d.name);
     if (copied[6])
-        for (Aircraft_s& a : gAircraft)
+        for (Aircraft_s& a : std::span(gAircraft).first(Reached<Aircraft_s>(copied[6], std::size(gAircraft))))
             Terminate(a.name);
     if (copied[7])
-        for (GroundElem_s& e : gGroundElems)
+        for (GroundElem_s& e :
+             std::span(gGroundElems).first(Reached<GroundElem_s>(copied[7], std::size(gGroundElems))))
             Terminate(e.name);
-    if (copied[8]) SanitiseUnits();
-    if (copied[9]) SanitiseObTypes();
-    if (copied[10]) SanitiseAirGroups();
-    if (copied[11]) SanitisePlanes();
-    if (copied[12]) SanitisePilots();
-    if (copied[13]) SanitiseLeaders();
+    if (copied[8]) SanitiseUnits(copied[8]);
+    if (copied[9]) SanitiseObTypes(copied[9]);
+    if (copied[10]) SanitiseAirGroups(copied[10]);
+    if (copied[11]) SanitisePlanes(copied[11]);
+    if (copied[12]) SanitisePilots(copied[12]);
+    if (copied[13]) SanitiseLeaders(copied[13]);
     if (copied[19]) SanitiseGameState();
-    if (copied[21]) SanitiseBattles();
+    if (copied[21]) SanitiseBattles(copied[21]);
     if (copied[22])
-        for (EventMsg_s& m : gEventMsgs)
+        for (EventMsg_s& m :
+             std::span(gEventMsgs).first(Reached<EventMsg_s>(copied[22], std::size(gEventMsgs))))
             Terminate(m.text);
     if (copied[25])
-        for (DestroyedUnit_s& d : gDestroyedUnits)
+        for (DestroyedUnit_s& d :
+             std::span(gDestroyedUnits)
+                 .first(Reached<DestroyedUnit_s>(copied[25], std::size(gDestroyedUnits))))
             Terminate(d.name);
     // Chains: stale heads anywhere in the 300 x 300 table go, then the work
     // grid's chains are rebuilt from the unit positions.

@@ -5,8 +5,12 @@
 // inside the work grid. A file written by this program passes unchanged.
 #include "state/records/block_table.h"
 
-// copied[b] is true for each block that was copied into its own table.
-void SanitiseLoadedBlocks(const bool (&copied)[kBlockCount]);
+// copied[b] is the bytes a load wrote from the start of block b's own table
+// (0 when it wrote none). Only the records they reach are repaired: a load
+// through the game's registry writes every table whole, and a registry cut
+// to the used part of each table (the fuzz targets') leaves the rest as it
+// was.
+void SanitiseLoadedBlocks(const uint32_t (&copied)[kBlockCount]);
 
 // The aircraft weapon-slot repair after block 6: a slot without a device
 // holds no count and no facing; counts of 250 or more and facings above 12

@@ -28,12 +28,15 @@
 #include "state/stacks/stack_placement.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/unit_categories.h"
+#include "state/records/table_access.h"
 #include "state/records/unit_hex_index.h"
 
 namespace {
 
+// Large tables are cleared only where they hold something (see
+// ClearWhereSet): a new game clears tens of megabytes that are mostly zero.
 template <class T> void Zero(T& value) {
-    std::memset(&value, 0, sizeof value);
+    ClearWhereSet(&value, sizeof value);
 }
 
 bool IsAirMissionMode(int mode) {

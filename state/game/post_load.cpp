@@ -218,12 +218,13 @@ void RepairUnitWithdrawals() {
     for (int id = 1; id < kMaxUnits; ++id)
         if (gUnits[id].withdrawTurn <= 0 && gGameState.unitWithdrawal[id] != 0)
             gUnits[id].withdrawTurn = gGameState.unitWithdrawal[id];
+    // Written only where set: the pages of unused records stay untouched.
     for (int loc = 0; loc < kLocationRepairLimit; ++loc)
-        gCities.city[loc].recruits = 0;
+        if (gCities.city[loc].recruits != 0) gCities.city[loc].recruits = 0;
     SetCityOwnersFromControl();
     CapUnitDelaysAndForts();
     for (int id = 1; id < kMaxUnits; ++id)
-        gUnits[id].wasStatic = 0;
+        if (gUnits[id].wasStatic != 0) gUnits[id].wasStatic = 0;
 }
 
 void SetCityOwnersFromControl() {
@@ -288,9 +289,9 @@ void SyncAirGroupPrimaryBases() {
 void RefreshAirHqFlags() {
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];
-        if (u.hq <= 0)
-            u.airHq = 0;
-        else if (u.airHq == 0 && IsAirHq(id))
+        if (u.hq <= 0) {
+            if (u.airHq != 0) u.airHq = 0; // the pages of unused records stay untouched
+        } else if (u.airHq == 0 && IsAirHq(id))
             u.airHq = 1;
     }
     for (int id = 1; id < UnitTableEnd(); ++id) {
@@ -564,7 +565,7 @@ void SetUpAiHqLists() {
     std::fill(std::begin(gs.aiSlotPosture[3]), std::end(gs.aiSlotPosture[3]), 0);
     std::fill(std::begin(gs.aiHqSlots[0]), std::end(gs.aiHqSlots[0]), 0);
     for (int id = 1; id < kMaxUnits; ++id)
-        gUnits[id].front = 0;
+        if (gUnits[id].front != 0) gUnits[id].front = 0; // the pages of unused records stay untouched
 
     for (const AxisSlot_s& s : kAxisSlots)
         gs.aiHqSlots[kSideAxis][s.slot] = FindAxisSlotHq(s);
@@ -587,7 +588,7 @@ void SetUpAiHqLists() {
 
     gs.turn = 0;
     for (int id = 1; id < kMaxUnits; ++id)
-        gUnits[id].routed = 0;
+        if (gUnits[id].routed != 0) gUnits[id].routed = 0;
     for (int id = 1; id < UnitTableEnd(); ++id)
         if (gUnits[id].type > 0 && gUnits[id].player == kSideSoviet && gUnits[id].delay <= 0)
             GameSvcApplyFirstTurnSurprise(id);

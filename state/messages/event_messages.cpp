@@ -97,7 +97,7 @@ void AddEventMessageText(int category, const char16_t* text) {
 
 void ClearEventMessages(bool all) {
     if (all) {
-        std::memset(gEventMsgs, 0, sizeof gEventMsgs);
+        ClearWhereSet(gEventMsgs, sizeof gEventMsgs);
         return;
     }
     for (EventMsg_s& msg : gEventMsgs) {

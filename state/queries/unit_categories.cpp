@@ -356,7 +356,7 @@ int CountBaseAirGroupsOfClass(int unitId, int missionClass) {
 void DelayStrandedUnits() {
     for (int i = 1; i < kMaxUnits; ++i) {
         Unit_s& u = gUnits[i];
-        u.fortBuild = 0;
+        if (u.fortBuild != 0) u.fortBuild = 0; // the pages of unused records stay untouched
         if (u.x >= 1 || u.delay >= 1) continue;
         const ObType_s& ob = UnitObType(u);
         if ((ob.type == kObTypeConstruction && u.hq < 1) || ob.obClass == kObClassSupport) continue;

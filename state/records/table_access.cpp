@@ -56,3 +56,14 @@ int UnitRefLocation(int ref) {
     const int location = ref - kUnitRefLocation;
     return IsCityId(location) ? location : 0;
 }
+
+void ClearWhereSet(void* table, size_t size) {
+    static const uint8_t kZeros[4096] = {};
+    auto* p = static_cast<uint8_t*>(table);
+    while (size > 0) {
+        const size_t n = size < sizeof kZeros ? size : sizeof kZeros;
+        if (std::memcmp(p, kZeros, n) != 0) std::memset(p, 0, n);
+        p += n;
+        size -= n;
+    }
+}

@@ -102,3 +102,8 @@ int32_t& AircraftPoolAt(int32_t (&pool)[kPoolNationCount][kMaxAircraft], int nat
 // A unit reference of 8192 or more names location (value - 8192): the
 // location number, or 0 when the reference names no valid location.
 int UnitRefLocation(int ref);
+
+// Clears size bytes at table a stretch at a time, writing only the stretches
+// that hold something: most of a large table is unused, and reading its
+// pages costs less than writing them (and leaves them as they were).
+void ClearWhereSet(void* table, size_t size);

@@ -1347,7 +1347,7 @@ void SetUnitSupplyStates(int side, int onlySide) {
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];
         if (!IsUnitOnMap(id)) {
-            u.inSupply = 0;
+            if (u.inSupply != 0) u.inSupply = 0; // the pages of unused records stay untouched
             continue;
         }
         if ((onlySide && u.player != side) || IsPartisanUnit(id)) continue;

@@ -350,6 +350,48 @@ TEST_F(CsvExchange, MovedLocationsMoveTheirHexes) {
 
 // Each damaged file is refused naming file, line and column, and nothing
 // held changes: neither a table nor the unit count.
+// A part of a file (its first rows) reads, checks and writes its rows as
+// the whole file does, and refuses what the whole file would at those rows.
+TEST_F(CsvExchange, APartOfAFileReadsItsRowsAsTheWholeFile) {
+    FillEdges();
+    const std::vector<std::string> whole = Lines(BuildCsvText(kUnits));
+    const CsvFile_s part = CsvFilePart(kUnits, 8);
+    ASSERT_EQ(part.rows, 8);
+    const std::string text = BuildCsvText(part);
+    EXPECT_EQ(Lines(text), std::vector<std::string>(whole.begin(), whole.begin() + 9));
+    EXPECT_EQ(CsvFilePart(kDevices, 1 << 20).rows, gCsvFiles[kDevices].rows);
+    EXPECT_EQ(CsvFilePart(kCsvFileCount, 8).table, nullptr);
+
+    const auto read = [&](const std::string& t, std::string& error) {
+        std::vector<uint8_t> staged = CsvTableCopy(part);
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(t.data()), t.size());
+        if (!ParseCsvText(part, "part.csv", bytes, staged, error)) return false;
+        ApplyCsvRows(kUnits, part, staged);
+        return true;
+    };
+    const uint64_t unchanged = FingerprintTables();
+    std::vector<std::string> oneShort = Lines(text);
+    oneShort.pop_back();
+    std::string error;
+    EXPECT_FALSE(read(Join(oneShort), error));
+    EXPECT_NE(error.find("the file ends before the row of slot 7 (8 rows expected)"), std::string::npos)
+        << error;
+    EXPECT_FALSE(read(WithField(text, 3, 9, "12a"), error));
+    EXPECT_NE(error.find("line 5, column 9 (\"morale\")"), std::string::npos) << error;
+    EXPECT_FALSE(read(WithField(text, 7, 1, "8"), error)) << "a slot past the part";
+    EXPECT_EQ(FingerprintTables(), unchanged);
+
+    // A part of another table is not put into this one.
+    std::vector<uint8_t> other = CsvTableCopy(CsvFilePart(kLeaders, 8));
+    ApplyCsvRows(kUnits, CsvFilePart(kLeaders, 8), other);
+    EXPECT_EQ(FingerprintTables(), unchanged);
+
+    ASSERT_TRUE(read(WithField(text, 5, ColumnOf(kUnits, "morale"), "77"), error)) << error;
+    EXPECT_EQ(gUnits[5].morale, 77);
+    EXPECT_EQ(Lines(BuildCsvText(kUnits)).size(), whole.size()) << "the rows after the part stay";
+    EXPECT_EQ(Lines(BuildCsvText(kUnits)).back(), whole.back());
+}
+
 TEST_F(CsvExchange, DamagedFilesAreRefusedAndChangeNothing) {
     FillEdges();
     const std::string units = BuildCsvText(kUnits);

@@ -317,6 +317,30 @@ TEST_F(MalformedTest, AcceptedFilesAreSanitised) {
     EXPECT_EQ(0, gEventMsgs[0].text[kEventMsgTextLen - 1]);
 }
 
+// A registry cut to the first records of a table (as the fuzz targets load
+// through) repairs the records its load wrote; the rest of the table was not
+// written and stays as it was.
+TEST_F(MalformedTest, ACutRegistryRepairsTheRecordsItsLoadWrote) {
+    const uint32_t v = 4;
+    constexpr int kCut = 8;
+    auto units = Bytes(kCut * sizeof(Unit_s));
+    auto* bad = reinterpret_cast<Unit_s*>(units.data() + 5 * sizeof(Unit_s));
+    bad->type = 1, bad->leader = 9999;
+    auto* last = reinterpret_cast<Unit_s*>(units.data() + (kCut - 1) * sizeof(Unit_s));
+    last->type = 1, last->hhq = 30000;
+    gUnits[100].leader = 9999; // not the load's: left alone
+    BlockEntry_s registry[kBlockCount];
+    std::copy(std::begin(gBlockTable), std::end(gBlockTable), std::begin(registry));
+    registry[8].size = uint32_t(units.size());
+    const auto payload = PayloadBuilder_c().Chunk(0, &v, 4, 0).Chunk(8, units, 676).Bytes();
+    std::string error;
+    ASSERT_TRUE(ApplyBlockPayload(payload, List({0, 8}).data(), registry, &error)) << error;
+    EXPECT_EQ(1, gUnits[5].type);
+    EXPECT_EQ(0, gUnits[5].leader);
+    EXPECT_EQ(0, gUnits[kCut - 1].hhq);
+    EXPECT_EQ(9999, gUnits[100].leader);
+}
+
 TEST_F(MalformedTest, PeekingReadersSurviveBadFiles) {
     const uint32_t v8 = 8;
     auto state = std::make_unique<GameState_s>();

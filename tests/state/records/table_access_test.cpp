@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
@@ -120,6 +121,24 @@ TEST(NameTables, NationsAndSidesAreBounded) {
     // Every nation with a side of its own has one of the two playing sides.
     for (int n = 0; n < kNationNameCount; ++n)
         EXPECT_LE(NationSide(n), 2) << n;
+}
+
+// Cleared stretch by stretch: bytes set at a stretch's first and last
+// byte, across a stretch boundary, in a short tail, and only inside the
+// given size.
+TEST(TableAccess, ClearWhereSetClearsEveryByteItIsGiven) {
+    std::vector<uint8_t> bytes(3 * 4096 + 100 + 8, 0);
+    const size_t size = bytes.size() - 8;
+    for (size_t at : {size_t(0), size_t(4095), size_t(4096), size_t(2 * 4096 + 17), size - 1})
+        bytes[at] = 0xA5;
+    for (size_t at = size; at < bytes.size(); ++at)
+        bytes[at] = 7;
+    ClearWhereSet(bytes.data(), size);
+    for (size_t at = 0; at < size; ++at)
+        ASSERT_EQ(bytes[at], 0) << at;
+    for (size_t at = size; at < bytes.size(); ++at)
+        EXPECT_EQ(bytes[at], 7) << at;
+    ClearWhereSet(bytes.data(), 0); // nothing to clear
 }
 
 } // namespace
