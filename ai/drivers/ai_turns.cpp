@@ -1359,11 +1359,29 @@ void BuildFrontAndBreakOut(int side) {
     AI_PHASE(BuildFrontLine, BuildFrontLine(side));
     if (gAiPosture < 1) AI_PHASE(SmoothFrontLine, SmoothFrontLine());
     const int other = GetOtherSide(side);
-    for (int id = 1; id < AiUnitEnd(); ++id) {
-        if (!IsLiveAiUnit(id)) continue;
+    // A unit that may have to break out: out of supply (whether it is
+    // isolated the mover's supply grid says) or encircled.
+    const auto mayBreakOut = [side](int id) {
+        if (!IsLiveAiUnit(id)) return false;
         const Unit_s& u = gUnits[id];
-        if (u.player != side || IsPartisanUnit(id) || !IsUnitOnMap(id) || u.x < 1) continue;
-        if (IsAiForbiddenHex(u.x, u.y, 0)) continue;
+        if (u.player != side || IsPartisanUnit(id) || !IsUnitOnMap(id) || u.x < 1) return false;
+        if (IsAiForbiddenHex(u.x, u.y, 0)) return false;
+        return u.inSupply == 0 || !IsUnitNotEncircled(id);
+    };
+    // The front line leaves the supply grid holding the other side's
+    // distances, which never reach the mover's own hexes: the isolation test
+    // and the search for a supplied hex below would then find every unit
+    // isolated and no hex to break out to. They read the mover's own flood,
+    // rebuilt only when some unit may break out (otherwise the grid stays as
+    // the line left it for the phases that follow).
+    bool anyMayBreakOut = false;
+    for (int id = 1; id < AiUnitEnd() && !anyMayBreakOut; ++id)
+        anyMayBreakOut = mayBreakOut(id);
+    if (!anyMayBreakOut) return;
+    AI_PHASE(BuildSupplyGrids, BuildSupplyGrids());
+    for (int id = 1; id < AiUnitEnd(); ++id) {
+        if (!mayBreakOut(id)) continue;
+        const Unit_s& u = gUnits[id];
         const bool cutOff =
             u.inSupply != 0 ? !IsUnitNotEncircled(id) : IsUnitIsolated(id) || !IsUnitNotEncircled(id);
         if (!cutOff) continue;

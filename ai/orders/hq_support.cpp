@@ -23,7 +23,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "state/records/unit_hex_index.h"
+#include "turn/unit_events/order_of_battle.h"
 
 HqTally_s gHqTallies[kHqTallyRecords];
 
@@ -100,10 +100,10 @@ std::vector<int> AttachedOffMap(int holder) {
     return out;
 }
 
+// A unit leaves the map through the one removal that also takes it out of
+// its hex's chain; writing 0,0 alone would leave it linked where it stood.
 void TakeOffMap(int id) {
-    gUnits[id].x = 0;
-    gUnits[id].y = 0;
-    NoteUnitPositionChange();
+    TakeUnitOffMap(id);
 }
 
 struct FillRules_s {

@@ -622,25 +622,32 @@ TEST(AiTurnMorale, TheDefendersMoraleIsHalvedForTheOpeningAttacksAndRestoredExac
 
 // --- The breakout -------------------------------------------------------------------------
 
-// A German division cut off at (20, 30): out of supply on a hex the supply
-// grid did not reach; the only supplied hex of its side lies `distance`
-// columns east.
+// A German division cut off at (20, 30): out of supply on a lone Axis hex
+// in Soviet land, which the Axis supply flood cannot enter; the only hex
+// the flood reaches (another lone Axis hex, the side's supply hex) lies
+// `distance` columns east. The supply grid is the one the turn leaves: the
+// front line floods the other side's network, so the breakout finds a
+// supplied hex only on the mover's own flood.
 struct BreakoutWorld_s {
     FixtureWorld_c w;
     int unit = 0;
     explicit BreakoutWorld_s(int distance) {
         w.Clear();
         w.PlayArea(5, 5, 60, 55);
-        w.ControlRect(5, 5, 60, 55, kSideAxis);
+        w.ControlRect(5, 5, 60, 55, kSideSoviet);
+        w.Control(20, 30, kSideAxis);
+        w.Control(20 + distance, 30, kSideAxis);
+        w.SupplyHex(kSideAxis, 20 + distance, 30);
         const int rifle = w.AddElemType({.name = "Rifle Squad", .type = 1, .men = 10});
         const int div =
             w.AddObType({.suffix = "Infantry Division", .nat = kNationGermany, .toe = {{rifle, 100}}});
         unit = w.AddUnit({.name = "1st", .nat = kNationGermany, .x = 20, .y = 30, .obType = div});
         w.SideToMove(kSideAxis);
         gUnits[unit].inSupply = 0;
+        // A grid that would let the search find a hex by itself is not the
+        // one it reads.
         for (int32_t& v : gSupplyGrid)
-            v = 0;
-        gSupplyGrid[WorkGridIndex(20 + distance, 30)] = 5;
+            v = 5;
         gAiPosture = 4; // no smoothing, and the route taken without the safety test
         ClearRecordedAiPhases();
         SetAiPhaseRecording(true);
@@ -656,14 +663,17 @@ TEST(BuildFrontAndBreakOut, ACutOffUnitBreaksOutOnlyTowardASuppliedHexNineOrFewe
         int distance;
         const char* expected;
     } rows[] = {
-        {9, "BuildFrontLine MarkAiRouteHexes AdvanceAlongRoute ClearAroundHex ClearAlongPath"},
-        {10, "BuildFrontLine"},
-        {12, "BuildFrontLine"},
+        {9,
+         "BuildFrontLine BuildSupplyGrids MarkAiRouteHexes AdvanceAlongRoute ClearAroundHex ClearAlongPath"},
+        {10, "BuildFrontLine BuildSupplyGrids"},
+        {12, "BuildFrontLine BuildSupplyGrids"},
     };
     for (const Row_s& r : rows) {
         BreakoutWorld_s world(r.distance);
         BuildFrontAndBreakOut(kSideAxis);
         EXPECT_EQ(RecordedAiPhaseNames(), r.expected) << "distance " << r.distance;
+        EXPECT_GT(SupplyGridAt(20 + r.distance, 30), 0) << "the mover's flood, distance " << r.distance;
+        EXPECT_EQ(SupplyGridAt(20, 30), 0) << "the pocket is not reached";
         EXPECT_EQ(gUnits[world.unit].x, 20);
         EXPECT_EQ(gUnits[world.unit].y, 30);
     }
@@ -672,6 +682,7 @@ TEST(BuildFrontAndBreakOut, ACutOffUnitBreaksOutOnlyTowardASuppliedHexNineOrFewe
 TEST(BuildFrontAndBreakOut, AUnitInSupplyOrNotCutOffIsLeftAlone) {
     BreakoutWorld_s world(5);
     gUnits[world.unit].inSupply = 50;
+    world.w.ControlRect(19, 29, 21, 31, kSideAxis); // not encircled
     BuildFrontAndBreakOut(kSideAxis);
     EXPECT_EQ(RecordedAiPhaseNames(), "BuildFrontLine") << "in supply and not encircled";
     ClearRecordedAiPhases();

@@ -444,6 +444,30 @@ TEST_F(HqSupportTest, TrimSendsUnreadyUnitsFirstAndKeepsTheLimit) {
     EXPECT_EQ(Attached(sArmy), 40);
 }
 
+// A support unit the trim sends up from the map leaves its hex's chain with
+// its place: a chain still holding it would put it in every stack walk of
+// that hex while it stands at 0,0.
+TEST_F(HqSupportTest, TrimTakesAUnitOnTheMapOutOfItsHex) {
+    const auto [guns, stavka, front, sArmy] = SovietTrimTree();
+    for (int i = 0; i < 40; ++i)
+        Support(guns, sArmy, true, 12);
+    const int onMap = w.AddUnit({.name = "1st",
+                                 .nat = 12,
+                                 .x = 72,
+                                 .y = 70,
+                                 .obType = guns,
+                                 .hhq = sArmy,
+                                 .toePct = 10,
+                                 .morale = 10});
+    w.LinkUnitsIntoHexes();
+    ASSERT_EQ(HexAt(72, 70).firstUnit, onMap);
+    TrimSovietHqSupport();
+    EXPECT_EQ(gUnits[onMap].hhq, front);
+    EXPECT_EQ(gUnits[onMap].x, 0);
+    EXPECT_EQ(gUnits[onMap].next, 0);
+    EXPECT_EQ(HexAt(72, 70).firstUnit, 0) << "the hex keeps no link to the unit";
+}
+
 // Past the unready units the trim is one walk in slot order, each unit sent
 // up skipping one to ten slots: 90 neighbouring units lose at most 45, so
 // the army stays above its limit until the next turn's walk.

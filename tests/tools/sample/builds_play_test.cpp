@@ -108,7 +108,11 @@ TEST_F(BuildsInPlay, TheSovietPhasesBuildSupportUnitsWithinTheirLimits) {
         }
         lines += phaseLines;
     }
-    EXPECT_GE(lines, 5) << "free builds in the first twenty turns";
+    // The computer's own reinforcement plan (each Soviet computer turn)
+    // forms STAVKA's support units within the same limits, so the guns and
+    // AA battalions are mostly there before a phase's free builds look:
+    // those fill what room is left, the construction battalion among them.
+    EXPECT_GE(lines, 1) << "free builds in the first twenty turns";
 }
 
 TEST_F(BuildsInPlay, EverySovietPhaseManagesItsUnits) {

@@ -6,6 +6,7 @@
 // of a type than it wants or its level's quota allows.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ class SupportUnitsInPlay : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(Load("G0.sav"));
         for (int side : {kSideAxis, kSideSoviet})
             wornAway_[side] = WornSupportUnitsAwayFromHome(side);
+        for (int side : {kSideAxis, kSideSoviet})
+            for (int id : wornAway_[side])
+                startNames_[id] = std::string(FieldText(gUnits[id].name));
         // Two turns first: the worn units' way home is seen before the
         // replacement phases refit them there; then the rest of the game.
         playResult_ = ToolCmdPlay({"--data", dir_->Path(), start, "--turns", std::to_string(kEarlyTurns),
@@ -82,6 +86,9 @@ class SupportUnitsInPlay : public ::testing::Test {
     // The worn support units of the start, by side, that stand under an HQ
     // other than their high command.
     static inline std::vector<int> wornAway_[3];
+    // Their names at the start: a record a merge freed may hold a new unit
+    // later on.
+    static inline std::map<int, std::string> startNames_;
 
     static std::vector<int> WornSupportUnitsAwayFromHome(int side) {
         std::vector<int> away;
@@ -92,14 +99,16 @@ class SupportUnitsInPlay : public ::testing::Test {
     }
     // Each of the start's worn units stands under its high command, unless
     // the computer's merges (MergeAiUnits) parked it there into a unit of
-    // its type: merged units leave play, and the unit that took their
-    // elements may be worn no longer. Some stay at home as they are.
+    // its type: merged units leave play (and their records may be taken by
+    // units raised later), and the unit that took their elements may be
+    // worn no longer. Some stay at home as they are.
     static void ExpectWornUnitsOfTheStartAtHome(const char* save) {
         int home = 0;
         for (int side : {kSideAxis, kSideSoviet})
             for (int id : wornAway_[side]) {
                 const Unit_s& u = gUnits[id];
                 if (u.hhq == 0 && u.x == 0 && u.delay >= kMergedAwayDelay) continue;
+                if (u.type == 0 || std::string(FieldText(u.name)) != startNames_[id]) continue;
                 EXPECT_EQ(u.hhq, HighCommand(side))
                     << save << ": " << FieldText(u.name) << " stands under "
                     << (IsUnitId(u.hhq) ? FieldText(gUnits[u.hhq].name) : std::string("no HQ"));

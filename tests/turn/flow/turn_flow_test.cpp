@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "ai/drivers/phase_recorder.h"
 #include "ai/drivers/ai_turns.h"
 #include "ai/front/ai_progress.h"
 #include "engine/files/data_path.h"
@@ -170,6 +171,21 @@ void RecordCheckedTurn(int side, const std::vector<std::string>& problems) {
     gCheckedTurns.emplace_back(side, problems);
 }
 
+// The fault is planted after every phase of the computer's turn, as if the
+// phase had left it: the Soviet driver displaces misplaced units and settles
+// the control of contested hexes itself early in its turn, so a fault
+// planted before the driver would be gone when it returns.
+FixtureWorld_c* gPlantWorld = nullptr;
+int gMisplacedUnit = 0;
+void PlantMisplacedUnit(const char*) {
+    gPlantWorld->Control(31, 31, 2);
+    Unit_s& u = gUnits[gMisplacedUnit];
+    if (u.x == 31 && u.y == 31) return;
+    UnlinkUnitFromHex(gMisplacedUnit);
+    u.x = u.y = 31;
+    LinkUnitIntoHex(gMisplacedUnit);
+}
+
 TEST_F(TurnFlow, EachComputerTurnIsCheckedBeforeTheNextSidesPhase) {
     const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
     const int inf =
@@ -186,13 +202,14 @@ TEST_F(TurnFlow, EachComputerTurnIsCheckedBeforeTheNextSidesPhase) {
     RunTurnFlow(); // side 1 (a person) ends, side 2's phase -> 4
     RunTurnFlow(); // side 2 is the computer's: back to 2
     ASSERT_EQ(gGameState.turnState, kTurnStateEndProcessing);
-    // The hex turns Soviet as if the computer's turn took it; the phase
-    // before had displaced the unit from a Soviet hex.
+    // The hex turns Soviet as if the computer's turn took it, and the
+    // turn's phases leave the unit there.
     w.Control(31, 31, 2);
-    UnlinkUnitFromHex(lost);
-    gUnits[lost].x = gUnits[lost].y = 31;
-    LinkUnitIntoHex(lost);
+    gPlantWorld = &w;
+    gMisplacedUnit = lost;
+    gAiPhaseDoneHook = PlantMisplacedUnit;
     RunTurnFlow(); // side 2's computer turn, then side 1's phase
+    gAiPhaseDoneHook = nullptr;
     gAiTurnCheckReport = nullptr;
     ASSERT_EQ(gCheckedTurns.size(), 1u); // the side played by a person is not checked
     EXPECT_EQ(gCheckedTurns[0].first, 2);
