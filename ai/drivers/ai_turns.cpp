@@ -209,6 +209,13 @@ void BeginComputerTurn(int side) {
         if (gAirGroups[id].player == side) gAirGroups[id].upgradeAllow = 1;
 }
 
+// The side's focal HQ as the drivers pass it on: a kept id counts only while
+// it names a live unit of the side (0 otherwise).
+int LiveFocalUnit(int side) {
+    const int id = G().focalUnit[side];
+    return IsLiveUnitOfSide(id, side) ? id : 0;
+}
+
 // --- Axis ------------------------------------------------------------------------
 
 void AxisSupportFamily() {
@@ -431,7 +438,7 @@ void RunSovietSequenceB() {
     Totals();
     Strength(kSideSoviet);
     // The focal point as the defence left it.
-    const int fx = gs.focalX[kSideSoviet], fy = gs.focalY[kSideSoviet], fu = gs.focalUnit[kSideSoviet];
+    const int fx = gs.focalX[kSideSoviet], fy = gs.focalY[kSideSoviet], fu = LiveFocalUnit(kSideSoviet);
     if (fx != 0 && fu > 0) {
         SetStepQuietly(150);
         AI_PHASE(RunSovietMobileRaids, RunSovietMobileRaids(fu, fx, fy));
@@ -1067,7 +1074,7 @@ void RunSovietAiUsage1Turn() {
     SetPass(4);
     AI_PHASE(AttackExposedEnemyUnits, AttackExposedEnemyUnits());
     SetPass(1);
-    const int focalUnit = gs.focalUnit[kSideSoviet];
+    const int focalUnit = LiveFocalUnit(kSideSoviet);
     if (gs.turn >= 2 && focalUnit > 0) {
         P(12);
         SetPass(-1);
@@ -1261,7 +1268,7 @@ void RunSovietAiAlternateTurn() {
             AI_PHASE(AttackExposedEnemyUnits, AttackExposedEnemyUnits());
         }
     }
-    const int focalUnit = gs.focalUnit[kSideSoviet];
+    const int focalUnit = LiveFocalUnit(kSideSoviet);
     if (gs.turn >= 2 && focalUnit > 0) {
         P(14);
         SetPass(-1);

@@ -174,7 +174,7 @@ const std::string kSovietSequenceA =
     "P30" +
     kSovietMainEnd;
 
-std::string SovietSequenceB(bool focal) {
+std::string SovietSequenceB(bool focal, bool liveHq = true) {
     return kSovietUsage0 + kSovietMainOpening +
            "BuildStrengthMap ResetAiOrderStates RunSovietArmyFormation P1 " + kFrontSmoothed +
            " P4 ManSovietLine P5 RaiseSovietFixedGarrisons PlanLeningradNorthernFronts "
@@ -183,7 +183,7 @@ std::string SovietSequenceB(bool focal) {
            "BuildFrontLine SmoothFrontLine P9 HoldSovietFixedPositions1941 P10 GarrisonSideLocations P11 "
            "PullBackSovietRearUnits S100 ChooseFocalFrontPoint" +
            (focal ? " DefendHexArea" : "") + " ComputeForceTotals BuildStrengthMap" +
-           (focal ? " S150 RunSovietMobileRaids" : "") +
+           (focal && liveHq ? " S150 RunSovietMobileRaids" : "") +
            " P15 RunSovietFactoryEvacuation P17 PullBackSovietRearUnits RedeployIdleUnits P19 "
            "AttachSovietArmiesToSlotHqs RunAutoGroundAttacks P32 P34 P32 S33 ComputeForceTotals "
            "BuildStrengthMap "
@@ -276,6 +276,9 @@ struct Case_s {
     // (Soviet alternate) falls as given.
     bool extraStep = false;
     bool focal = false;
+    // The kept focal HQ id names a unit of the other side (a record reused
+    // since the point was chosen): the drivers pass no HQ on.
+    bool focalOfTheEnemy = false;
     std::string expected;
 };
 
@@ -345,12 +348,12 @@ struct DriverWorld_s {
         gTotals = c.totals;
         gExtraStep = c.extraStep;
         gFocal = c.focal;
-        gFocalUnit = soviet;
+        gFocalUnit = c.focalOfTheEnemy ? axis : soviet;
         // A focal point chosen in an earlier turn (saved with the game).
         if (c.focal) {
             gs.focalX[kSideSoviet] = 40;
             gs.focalY[kSideSoviet] = 30;
-            gs.focalUnit[kSideSoviet] = int16_t(soviet);
+            gs.focalUnit[kSideSoviet] = int16_t(gFocalUnit);
         }
         gAiPhaseDoneHook = AfterPhase;
         ClearRecordedAiPhases();
@@ -471,6 +474,8 @@ const Case_s kCases[] = {
      .expected = SovietSequenceB(false)},
     {.name = "SovietSequenceBFocalPoint", .side = kSideSoviet, .year = 1943, .month = 3, .day = 10, .focal = true,
      .expected = SovietSequenceB(true)},
+    {.name = "SovietSequenceBFocalPointOfTheEnemy", .side = kSideSoviet, .year = 1943, .month = 3, .day = 10,
+     .focal = true, .focalOfTheEnemy = true, .expected = SovietSequenceB(true, false)},
     {.name = "Soviet1942SequenceA", .side = kSideSoviet, .year = 1942, .month = 3, .day = 10,
      .expected = kSovietSequenceA},
     {.name = "SovietBlizzardAlternate", .side = kSideSoviet, .year = 1941, .month = 12, .day = 15,
@@ -487,6 +492,8 @@ const Case_s kCases[] = {
      .totals = std::pair{10, 1000}, .focal = true, .expected = SovietUsage1(true, true)},
     {.name = "SovietAlternateFocalPoint", .side = kSideSoviet, .year = 1941, .month = 11, .day = 25, .focal = true,
      .expected = SovietAlternate(false, true, true)},
+    {.name = "SovietAlternateFocalPointOfTheEnemy", .side = kSideSoviet, .year = 1941, .month = 11, .day = 25,
+     .focal = true, .focalOfTheEnemy = true, .expected = SovietAlternate(false, true, false)},
     {.name = "SovietUsage1OpeningReplay", .side = kSideSoviet, .usage = 1, .turn = 1, .scriptState = 1,
      .expected = kSovietEntry + " CentreMapOnFront BuildSupplyGrids SetNewFrontName RunSovietAiScripts"},
     {.name = "SovietUsage2", .side = kSideSoviet, .usage = 2, .year = 1941, .month = 11, .day = 25,
