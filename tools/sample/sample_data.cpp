@@ -1061,6 +1061,12 @@ class ScenarioGen_c {
         return false;
     }
 
+    // Counts a unit put on a hex outside Place (one that shares another's
+    // hex), so that Place keeps that hex within the stacking limit.
+    void Occupy(int x, int y) {
+        if (InBox(x, y)) ++units_[size_t(x) * kMapDim + y];
+    }
+
     // A hex of `side` at least `depth` columns behind its front with no unit
     // in it or next to it (for partisans behind the lines).
     bool PlaceAlone(int side, int depth, int y, int* outX, int* outY) {
@@ -1312,13 +1318,15 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
             airHq = addAirHq(("VVS " + front).c_str(), group, g == 0 ? box.y0 + rows / 3 : gy);
         }
         support(group, f.supportPerArmy);
-        add({.name = (Ordinal(g + 1) + (soviet ? " Construction" : " Bau")).c_str(),
-             .nat = f.nat,
-             .x = x,
-             .y = y,
-             .obType = n.construction,
-             .hhq = group,
-             .hq = kHqConstruction});
+        if (add({.name = (Ordinal(g + 1) + (soviet ? " Construction" : " Bau")).c_str(),
+                 .nat = f.nat,
+                 .x = x,
+                 .y = y,
+                 .obType = n.construction,
+                 .hhq = group,
+                 .hq = kHqConstruction}) &&
+            x > 0)
+            gen.Occupy(x, y);
         construction(group);
         for (int a = 0; a < f.armiesPerGroup; ++a, ++armyIndex) {
             const int ay = box.y0 + rows * (2 * armyIndex + 1) / (2 * armies);
