@@ -728,6 +728,11 @@ struct Box_s {
     int x0, y0, x1, y1; // inclusive
 };
 
+// The Gulf of Finland on the full map (inclusive); its eastern end is the
+// water hex by Leningrad where the computer's lines start once the north is
+// settled.
+constexpr int kGulfWestX = 45, kGulfEastX = 80, kGulfNorthY = 15, kGulfSouthY = 16;
+
 // Stores of a location that feeds a side's supply net.
 constexpr int kSourceSupplyTons = 60000;
 constexpr int kSourceFuelTons = 20000;
@@ -759,6 +764,13 @@ class ScenarioGen_c {
             for (int y = box_.y0; y <= box_.y1; ++y)
                 if ((x < 40 && y < 10 - x / 8) || (x > 100 && x < 150 && y > 128 - (x % 7 == 0 ? 1 : 0)))
                     w_.Terrain(x, y, kTerrainWater);
+        // The Gulf of Finland: open water from Finland's south coast east to
+        // the shore before Leningrad, wide enough to cross every column the
+        // front may take, so that both sides' lines meet the sea by
+        // Leningrad as on the June 1941 map.
+        for (int x = kGulfWestX; x <= kGulfEastX; ++x)
+            for (int y = kGulfNorthY; y <= kGulfSouthY; ++y)
+                if (InBox(x, y)) w_.Terrain(x, y, kTerrainWater);
     }
 
     // A block of mountains with two impassable passes blocked inside it.
@@ -1061,6 +1073,12 @@ class ScenarioGen_c {
         return false;
     }
 
+    // Counts a unit put on a hex outside Place (one that shares another's
+    // hex), so that Place keeps that hex within the stacking limit.
+    void Occupy(int x, int y) {
+        if (InBox(x, y)) ++units_[size_t(x) * kMapDim + y];
+    }
+
     // A hex of `side` at least `depth` columns behind its front with no unit
     // in it or next to it (for partisans behind the lines).
     bool PlaceAlone(int side, int depth, int y, int* outX, int* outY) {
@@ -1312,13 +1330,15 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
             airHq = addAirHq(("VVS " + front).c_str(), group, g == 0 ? box.y0 + rows / 3 : gy);
         }
         support(group, f.supportPerArmy);
-        add({.name = (Ordinal(g + 1) + (soviet ? " Construction" : " Bau")).c_str(),
-             .nat = f.nat,
-             .x = x,
-             .y = y,
-             .obType = n.construction,
-             .hhq = group,
-             .hq = kHqConstruction});
+        if (add({.name = (Ordinal(g + 1) + (soviet ? " Construction" : " Bau")).c_str(),
+                 .nat = f.nat,
+                 .x = x,
+                 .y = y,
+                 .obType = n.construction,
+                 .hhq = group,
+                 .hq = kHqConstruction}) &&
+            x > 0)
+            gen.Occupy(x, y);
         construction(group);
         for (int a = 0; a < f.armiesPerGroup; ++a, ++armyIndex) {
             const int ay = box.y0 + rows * (2 * armyIndex + 1) / (2 * armies);

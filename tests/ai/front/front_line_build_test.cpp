@@ -572,4 +572,98 @@ TEST_F(FrontLineOnSample, BothSidesGetALineOnBothScenariosTheSameInThePlainForm)
     ClearFrontLine();
 }
 
+// ---- The full-size scenario ---------------------------------------------------------------
+
+bool IsNeighbour(int ax, int ay, int bx, int by) {
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0, ny = 0;
+        if (FixtureNeighbour(ax, ay, d, &nx, &ny) && nx == bx && ny == by) return true;
+    }
+    return false;
+}
+
+// A land hex where the two sides meet: a land neighbour held by the other
+// holder.
+bool IsOnContact(int x, int y) {
+    const int owner = HexControlAt(x, y).owner;
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0, ny = 0;
+        if (FixtureNeighbour(x, y, d, &nx, &ny) && !IsWaterHex(nx, ny) && HexControlAt(nx, ny).owner != 0 &&
+            HexControlAt(nx, ny).owner != owner)
+            return true;
+    }
+    return false;
+}
+
+// On the contact or next to a hex on it (the strict trace may keep one hex
+// back where the contact hexes are no line hexes).
+bool IsNearContact(int x, int y) {
+    if (IsOnContact(x, y)) return true;
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0, ny = 0;
+        if (FixtureNeighbour(x, y, d, &nx, &ny) && !IsWaterHex(nx, ny) && IsOnContact(nx, ny)) return true;
+    }
+    return false;
+}
+
+// June 1941 on the whole map with Finland out: both sides start the line at
+// the water hex by Leningrad and end it in the south. The line has to reach
+// that start from the contact (a Soviet land hex there shuts the Axis line
+// out in every later pass), then run south along the contact hex by hex.
+TEST(FrontLineOnFullFront, BothSidesRunFromLeningradSouthAlongTheContact) {
+    ASSERT_TRUE(EngInitHeap(25000000));
+    TempDir_c dir;
+    std::string error;
+    ASSERT_TRUE(WriteCachedEntry(
+        dir.Path(), kBigScenarioFile,
+        [](const std::string& d, std::string& e) {
+            return WriteBigScenarioDataSet(d, kDefaultSampleSeed, e);
+        },
+        error))
+        << error;
+    ASSERT_TRUE(ToolPrepareGameSession(dir.Path(), nullptr, error)) << error;
+    const std::string file = dir.File(std::string("dat/scen/") + kBigScenarioFile + ".scn");
+    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(file).c_str(), true, false));
+    for (int run = 0; run < 4; ++run) {
+        const int side = run % 2 ? kSideSoviet : kSideAxis;
+        SCOPED_TRACE("side " + std::to_string(side) + " pass " + std::to_string(run / 2));
+        gGameState.playerSide = int16_t(side);
+        gGameState.aiPassCount = run / 2;
+        ResetAiTurnCounters();
+        BuildFrontLine(side);
+        ASSERT_GT(gFrontPointsUsed, 100);
+        EXPECT_EQ(gAiTurnCounters.frontPoints[side], gFrontPointsUsed - 1);
+        const FrontPoint_s& first = gFrontPoints[1];
+        EXPECT_EQ(first.x, front_fixed::kNorthernStart.x);
+        EXPECT_EQ(first.y, front_fixed::kNorthernStart.y);
+        // The main line is the run up to the southern end; fixed stretches
+        // may follow it.
+        int end = 0;
+        for (int p = 1; p < gFrontPointsUsed && end == 0; ++p)
+            if (gFrontPoints[p].x == front_fixed::kSouthEnd.x &&
+                gFrontPoints[p].y == front_fixed::kSouthEnd.y)
+                end = p;
+        ASSERT_GT(end, 100);
+        int land = 0, onContact = 0;
+        for (int p = 2; p <= end; ++p) {
+            const FrontPoint_s& a = gFrontPoints[p - 1];
+            const FrontPoint_s& b = gFrontPoints[p];
+            SCOPED_TRACE(std::to_string(b.x) + "," + std::to_string(b.y));
+            EXPECT_TRUE(IsNeighbour(a.x, a.y, b.x, b.y));
+            EXPECT_GE(b.y, a.y); // north to south, never back
+            if (IsWaterHex(b.x, b.y)) {
+                EXPECT_LT(b.y, 19); // only the gulf by Leningrad
+                continue;
+            }
+            ++land;
+            onContact += IsOnContact(b.x, b.y);
+            EXPECT_TRUE(IsNearContact(b.x, b.y));
+        }
+        EXPECT_GT(land, 100);
+        EXPECT_GE(onContact * 10, land * 9) << onContact << " of " << land;
+    }
+    gGameState.aiPassCount = 0;
+    ClearFrontLine();
+}
+
 } // namespace
