@@ -8,10 +8,14 @@
 // passes them plays one side turn headless, as the tool's play command and
 // the game's --turns run play it: the end of the side's turn, the change of
 // side and the logistics phase of the side that moves next. The turn is
-// bounded: at most kMaxSteps steps of the turn flow, so that no input holds
-// the fuzzer for long whatever it makes of the game.
+// bounded: at most kMaxSteps steps of the turn flow, and of the logistics
+// phase (most of a side turn's work) only kWindowRows consecutive rows of
+// its step table, from the row the input's first byte picks: each input
+// stays short, and over many inputs every row runs, each after the rows
+// before it.
 //
-// Input: edits of 10 bytes each:
+// Input: byte 0 the first row of the logistics steps (modulo the table's
+// rows), then edits of 10 bytes each:
 //   byte 0      chunk (modulo the chunk count); bit 7 set edits the header
 //   byte 1      bits 0-1: the value's width less one (1 to 4 bytes);
 //               bits 2-3 for a header edit: the field (0 id, 1 size,
@@ -65,6 +69,7 @@
 #include "tools/commands/game_session.h"
 #include "turn/checks/game_invariants.h"
 #include "turn/flow/headless_play.h"
+#include "turn/logistics/logistics_phase.h"
 
 namespace {
 
@@ -74,6 +79,8 @@ constexpr size_t kMaxEdits = 48;
 constexpr uint32_t kRawRecord = 64;
 // Steps of the turn flow for the one side turn (a sound one takes a handful).
 constexpr int kMaxSteps = 64;
+// Rows of the logistics step table that one input runs.
+constexpr int kWindowRows = 6;
 // Free records after the used part of each large table that inputs may edit.
 constexpr int kSpareRecords = 16;
 const bool gRepeatCheck = FuzzRepeatCheckWanted();
@@ -242,8 +249,9 @@ int ChunkOfBlock(int block) {
     return -1;
 }
 
-void WriteSeed(const std::string& dir, const char* name, const std::vector<SeedEdit_s>& edits) {
-    std::string bytes;
+void WriteSeed(const std::string& dir, const std::string& name, int firstRow,
+               const std::vector<SeedEdit_s>& edits) {
+    std::string bytes(1, char(uint8_t(firstRow)));
     for (const SeedEdit_s& e : edits) {
         const int chunk = ChunkOfBlock(e.block);
         if (chunk < 0) std::abort();
@@ -316,8 +324,14 @@ void WriteSeeds(const std::string& dir) {
         {"older_save_version", {{kBlockSaveVersion, 0, 0, 4, 5}}},
         {"unit_records_grown", {{kBlockUnits, 0, 0, 4, units.header.stride + 4, true, 2}}},
     };
+    // The damaged games start at rows spread over the table; the game as
+    // started runs each window of rows, so that the corpus reaches every step.
+    const int rows = int(LogisticsSteps().size());
+    int seed = 0;
     for (const auto& [name, edits] : seeds)
-        WriteSeed(dir, name, edits);
+        WriteSeed(dir, name, (++seed * 37) % rows, edits);
+    for (int first = 0; first < rows; first += kWindowRows)
+        WriteSeed(dir, "as_started_from_row_" + std::to_string(first), first, seeds.front().second);
 }
 
 struct Undo_s {
@@ -329,6 +343,9 @@ struct Undo_s {
 // went and of every table after it.
 uint64_t PlayInput(const uint8_t* data, size_t size) {
     RestoreGameTables();
+    SetLogisticsStepWindow(int(data[0] % LogisticsSteps().size()), kWindowRows);
+    ++data;
+    --size;
     // Edit the content in place and put every byte back afterwards: copying
     // the whole content for each input would cost more than the load.
     std::vector<Undo_s> undo;
@@ -386,6 +403,7 @@ uint64_t PlayInput(const uint8_t* data, size_t size) {
             outcome = DigestMix(DigestMix(2, uint64_t(steps)), uint64_t(step));
         }
     }
+    SetLogisticsStepWindow(0, 0);
     for (size_t i = undo.size(); i-- > 0;)
         gBase[undo[i].at] = undo[i].old;
     // Only the edits write to the content: each byte they touched must be
@@ -404,7 +422,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WriteSeeds(seeds);
         std::_Exit(0); // not exit: the fuzzer would take the end for a crash
     }
-    if (size < kEdit || size > kMaxEdits * kEdit) return 0;
+    if (size < 1 + kEdit || size > 1 + kMaxEdits * kEdit) return 0;
     const uint64_t first = PlayInput(data, size);
     if (gRepeatCheck) CheckRepeat(data, size, first, PlayInput, "game_turn_fuzz");
     return 0;

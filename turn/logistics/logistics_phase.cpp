@@ -1,6 +1,7 @@
 #include "turn/logistics/logistics_phase.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iterator>
 
@@ -81,6 +82,10 @@
 char16_t gStepText[kStepTextLines][kStepTextChars];
 
 namespace {
+
+// The rows of the step table the phase runs: [first, end).
+int gWindowFirst = 0;
+int gWindowEnd = INT_MAX;
 
 // Clears a record only where it holds something: most of the table is
 // unused, and reading a record costs less than writing it.
@@ -757,6 +762,17 @@ void RunSupplySteps(int side, int throughPhase) {
     SupplyUnitsPhase2Step(side);
 }
 
+void SetLogisticsStepWindow(int first, int count) {
+    if (count <= 0) {
+        gWindowFirst = 0;
+        gWindowEnd = INT_MAX;
+        return;
+    }
+    const int64_t end = int64_t(first) + count;
+    gWindowFirst = std::max(first, 0);
+    gWindowEnd = int(std::clamp<int64_t>(end, 0, INT_MAX));
+}
+
 void RunLogisticsPhase(int side) {
     GameState_s& gs = gGameState;
     if (gs.turn >= gs.lastTurn || CheckGameEnd()) return;
@@ -778,7 +794,9 @@ void RunLogisticsPhase(int side) {
     PrintManpowerReport(u"BEGINNING OF LOGISTICS");
     PumpWhileProcessing();
 
-    for (const LogisticsStep_s& step : kSteps) {
+    for (int row = 0; row < int(std::size(kSteps)); ++row) {
+        const LogisticsStep_s& step = kSteps[row];
+        if (row < gWindowFirst || row >= gWindowEnd) continue;
         if (!LogisticsStepApplies(step, side)) continue;
         if (step.name) ShowLogisticsStep(step.name);
         if (step.run) step.run(side);

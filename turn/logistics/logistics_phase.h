@@ -44,6 +44,13 @@ void RunSupplySteps(int side, int throughPhase);
 // last turn, or once the game has ended.
 void RunLogisticsPhase(int side);
 
+// Narrows the steps the phase runs to count consecutive rows of the table
+// from index first (the work before and after the steps still runs); a
+// count of 0 or less runs every step again, as the game always does. For the
+// side-turn fuzz target, which plays a few steps per input to keep each
+// input short.
+void SetLogisticsStepWindow(int first, int count);
+
 // Three lines, newest first, that the command bar shows while the phase runs.
 inline constexpr int kStepTextLines = 3;
 inline constexpr int kStepTextChars = 128;

@@ -91,6 +91,39 @@ TEST_F(Logistics, TheTableRunsInItsOrderOnceEach) {
     }
 }
 
+TEST_F(Logistics, AStepWindowRunsOnlyItsRowsAndTheWholeTableAfter) {
+    // Rows 5 to 8 for the Axis: "Remove Units Disruption" (always), then
+    // the side block's "Rename Axis Armies", "Set Weather" and "Recruit Hiwis".
+    struct Case {
+        int first, count;
+        std::vector<std::u16string> shown;
+    };
+    const Case cases[] = {
+        {5, 4, {u"Remove Units Disruption", u"Rename Axis Armies", u"Set Weather", u"Recruit Hiwis"}},
+        {0, 1, {u"Resolve Leader Conflict"}},
+        // Past the table's end, or before its start: only the rows inside.
+        {82, 50, {u"Add Victory Control Points"}},
+        {-5, 6, {u"Resolve Leader Conflict"}},
+        {84, 3, {}},
+    };
+    w.Turn(3, 30);
+    for (const Case& c : cases) {
+        record.shownSteps.clear();
+        SetLogisticsStepWindow(c.first, c.count);
+        RunLogisticsPhase(1);
+        std::vector<std::u16string> expected = c.shown;
+        expected.push_back(u"End Of Logistics");
+        EXPECT_EQ(record.shownSteps, expected) << c.first << " " << c.count;
+    }
+    // A count of 0 runs the whole table again.
+    SetLogisticsStepWindow(0, 0);
+    record.shownSteps.clear();
+    RunLogisticsPhase(1);
+    ASSERT_GE(record.shownSteps.size(), 3u);
+    EXPECT_EQ(record.shownSteps.front(), u"Resolve Leader Conflict");
+    EXPECT_EQ(record.shownSteps[record.shownSteps.size() - 2], u"Add Victory Control Points");
+}
+
 TEST_F(Logistics, WeatherIsRolledOnlyInSideOnesPhase) {
     gGameState.options.words[kOptionBlockGlobal][kOptNonRandomWeather] = 1;
     w.Date(1942, 3, 8);
