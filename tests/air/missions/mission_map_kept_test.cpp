@@ -16,6 +16,7 @@
 
 #include "air/bases/air_bases.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/kept_mission_map.h"
 #include "engine/core/heap.h"
 #include "ground/move/move_execution.h"
 #include "tests/support/table_digest.h"
