@@ -21,6 +21,7 @@
 #include "engine/gui/windows.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/mission_bases.h"
 #include "forces/production/factory_changes.h"
 #include "shell/map/map_air_click.h"
 #include "shell/map/map_click.h"
@@ -519,7 +520,12 @@ TEST_F(MapClickTest, ASupplyDropServesTheUnitPickedForItAndNotTheNextDropsHex) {
     EXPECT_EQ(gUiAirMissionState, 0);
     EXPECT_GT(gUnits[own].sup, 0) << "the picked unit was supplied";
 
-    // Next turn, a plain drop on the other stack.
+    // Next turn, the planes serviced, a plain drop on the other stack.
+    for (int p = 0; p < gPlaneHighWater; ++p)
+        if (gPlanes[p].group == group && gPlanes[p].acType > 0 && gPlanes[p].state == kPlaneStateDamaged)
+            gPlanes[p].state = kPlaneStateReady;
+    RecountBasePlanes(base);
+    ASSERT_GT(gAirGroups[group].ready, 0);
     gAirGroups[group].traveled = 0;
     const int ownBefore = gUnits[own].sup;
     FindMissionAirGroups();
