@@ -24,7 +24,6 @@
 #include "shell/map/map_click.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
-#include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
 #include "state/files/block_store.h"
 #include "state/records/random_streams.h"
@@ -83,8 +82,8 @@ void SampleGameView_c::TearDown() {
     if (started) ShutDown();
     started = false;
     gDataBase[0] = 0;
-    // The panels' screens installed for this start are not the next case's.
-    ClearInstalledScreenCallbacks();
+    // The panels installed for this start are not the next case's.
+    RemovePanels();
 }
 
 void SampleGameView_c::StartSampleGame(const std::function<void()>& settings) {
