@@ -15,7 +15,9 @@
 #include "air/groups/aircraft_range.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
+#include "air/missions/air_doctrine_defaults.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/air_mission_reach.h"
 #include "air/missions/sorties.h"
 
 #include "state/records/game_tables.h"

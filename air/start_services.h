@@ -6,7 +6,8 @@
 // The plane, pilot and base rules come from air/groups and air/bases, the
 // doctrine and the mission map, and the transfer flight with its losses
 // (FlyGroupTransfer), from air/missions.
-// SetDefaultAirDoctrine and FindMissionAirGroups: air/missions/air_mission_map.h.
+// SetDefaultAirDoctrine: air/missions/air_doctrine_defaults.h; FindMissionAirGroups:
+// air/missions/air_mission_map.h.
 void InstallAirStartServices();
 
 // Clears what the air war keeps between missions and games in memory only

@@ -20,6 +20,7 @@
 #include "air/combat/strike_state.h"
 #include "air/groups/pilot_lists.h"
 #include "air/groups/plane_records.h"
+#include "air/missions/air_doctrine_defaults.h"
 #include "air/missions/air_mission_map.h"
 #include "air/missions/group_passes.h"
 #include "air/missions/mission_flights.h"

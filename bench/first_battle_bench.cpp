@@ -21,6 +21,7 @@
 
 #include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/kept_mission_map.h"
 #include "engine/text/utf.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_odds.h"

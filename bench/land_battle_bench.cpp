@@ -19,6 +19,7 @@
 #include "ai/values/force_values.h"
 #include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/kept_mission_map.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_odds.h"
 #include "ground/battle/battle_support.h"

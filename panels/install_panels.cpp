@@ -31,10 +31,13 @@
 #include "report/air_groups/air_groups_tab_screen.h"
 #include "report/leaders/leader_report_list.h"
 #include "report/frame/report_frame.h"
+#include "shell/map/map_air_click.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_screen.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
+#include "state/hooks/production_ui_hooks.h"
+#include "state/hooks/report_hooks.h"
 
 void InstallPanels() {
     InstallHexUnitList();
@@ -70,4 +73,20 @@ void InstallPanels() {
     InstallScreenCallbacks(kScreenLocate, BuildLocateScreen, PaintLocateScreen);
     gCloseLocateScreenHook = CloseLocateScreen;
     gSelectMapAirGroupHook = [](int group) { gUiSelectedAirGroup = group; };
+}
+
+void RemovePanels() {
+    gMapPanelBuilders = MapPanelBuilders_s{};
+    gCancelAirMissionHook = nullptr;
+    gStartBuildNewUnitHook = nullptr;
+    gOpenObDisplayHook = nullptr;
+    gOpenFinalResultHook = nullptr;
+    gCloseCombatScreenHook = nullptr;
+    gHexBattleSummaryHook = nullptr;
+    gResetReportFiltersHook = nullptr;
+    gOpenCommandersReportHook = nullptr;
+    gProductionUiHooks = ProductionUiHooks_s{};
+    gCloseLocateScreenHook = nullptr;
+    gSelectMapAirGroupHook = nullptr;
+    ClearInstalledScreenCallbacks();
 }

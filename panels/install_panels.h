@@ -3,3 +3,7 @@
 // into the map screen's build, the screens' callbacks into the registry and
 // the keys' openers. Called once before start-up.
 void InstallPanels();
+// Takes them out again: the map's panel builders, the openers and the
+// screens' callbacks back to none (a program started later in the process
+// runs without panels unless they are installed again).
+void RemovePanels();

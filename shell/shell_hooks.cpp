@@ -21,6 +21,7 @@
 #include "engine/media/window_device.h"
 #include "shell/main_loop.h"
 #include "shell/map/paint/overlays.h"
+#include "air/missions/mission_hooks.h"
 #include "shell/prompts.h"
 #include "shell/status_box.h"
 #include "state/hooks/start_hooks.h"
@@ -214,6 +215,32 @@ void InstallShellHooks() {
     // The engine's modal loops end through the same exception once the main
     // loop has been told to stop.
     EngSetClosingHook([] { return gAppRunning == 0; });
+}
+
+void RemoveShellHooks() {
+    gPromptNumberHook = nullptr;
+    gPromptFloatHook = nullptr;
+    gPromptHexColourHook = nullptr;
+    gPromptTextHook = nullptr;
+    gYesNoHook = nullptr;
+    gDisplayHook = nullptr;
+    gScreenShownHook = nullptr;
+    gMapLineHook = nullptr;
+    gAirMissionMapHooks = AirMissionMapHooks_s{};
+    gStartScreenHooks.openScreen = nullptr;
+    gStartScreenHooks.closeScreen = nullptr;
+    gStartScreenHooks.setWindowTitle = nullptr;
+    gStartScreenHooks.setWaitCursor = nullptr;
+    gStartScreenHooks.redrawAll = nullptr;
+    gStartScreenHooks.discardPendingInput = nullptr;
+    gStartScreenHooks.fatalError = nullptr;
+    gTurnScreenHook = nullptr;
+    gWindowInFrontHook = nullptr;
+    gRunTurnFlowHook = nullptr;
+    gPumpHook = nullptr;
+    gWaitHundredthsHook = nullptr;
+    gSetVolumeHook = nullptr;
+    EngSetClosingHook(nullptr);
 }
 
 void ShellLoadSettings() {

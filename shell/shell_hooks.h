@@ -85,6 +85,10 @@ void ShellWaitHundredths(int hundredths);
 // Puts the shell's pump, waits, prompts, yes/no box, display actions and
 // screen steps into the rules' hooks.
 void InstallShellHooks();
+// Takes them out again at shut-down: the rules' hooks go back to their
+// headless defaults, and nothing reaches a program no longer running (its
+// fatal error, its closing test).
+void RemoveShellHooks();
 // The display actions that the pop-ups and the settings ask for.
 void ShellDisplay(UiDisplay_e action, int arg);
 

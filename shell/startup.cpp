@@ -35,6 +35,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "shell/art/art_loading.h"
+#include "shell/art/image_loaders.h"
 #include "shell/art/splash.h"
 #include "shell/font_config.h"
 #include "shell/headless_run.h"
@@ -272,6 +273,9 @@ void StartScript(const StartupOptions_s& options) {
 
 bool StartUp(const StartupOptions_s& options) {
     gAppRunning = 1;
+    // A quit belongs to the run that received it: a start after it (the
+    // tests start the program many times in one process) is not closing.
+    gEngQuitReceived = false;
     if (options.fast) {
         SysUseVirtualClock(true, 1);
         gTickEveryPass = true;
@@ -452,13 +456,20 @@ void ShutDown() {
     gSmallDimShape.Destroy();
     gMapHexShapes.shapes.clear();
     EngInitImages(0);
-    EngResetPopupArt(); // its slots went with the image table
+    EngResetPopupArt();  // its slots went with the image table
+    ResetArtLoading();   // and so did the art's: the next start loads it again,
+    ResetImageLoaders(); // and the pictures' loaded on first use
     gGuiData.Clear();
     gEngDx9.Destroy();
     EngShutdown();
     EngSetClipboard(nullptr);
     EngSetDevice(nullptr);
     gPlatform.device.reset();
+    // A quit received in this run does not outlast it, nor do its switch
+    // against videos and the hooks into it.
+    gEngQuitReceived = false;
+    gEngNoVideo = false;
+    RemoveShellHooks();
     gEngDx9Hooks.close = nullptr;
 
     EngShutdownButtons();

@@ -12,7 +12,7 @@
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/mission_tallies.h"
-#include "air/missions/air_mission_map.h"
+#include "air/missions/mission_bases.h"
 #include "engine/core/random.h"
 #include "engine/text/text_conv.h"
 #include "forces/units/truck_loss.h"

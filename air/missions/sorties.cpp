@@ -9,7 +9,7 @@
 #include "air/groups/group_rosters.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
-#include "air/missions/air_mission_map.h"
+#include "air/missions/air_mission_modes.h"
 #include "engine/core/random.h"
 #include "forces/leaders/leader_checks.h"
 #include "state/records/random_streams.h"

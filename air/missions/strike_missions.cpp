@@ -12,6 +12,7 @@
 #include "air/groups/group_rosters.h"
 #include "air/mission_tallies.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/mission_bases.h"
 #include "air/missions/group_passes.h"
 #include "air/missions/mission_flights.h"
 #include "air/missions/mission_hooks.h"

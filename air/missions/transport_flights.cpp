@@ -8,7 +8,6 @@
 #include "air/combat/strike_state.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
-#include "air/missions/air_mission_map.h"
 #include "air/missions/air_supply.h"
 #include "air/missions/sorties.h"
 #include "engine/core/random.h"

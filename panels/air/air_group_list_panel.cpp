@@ -7,7 +7,9 @@
 
 #include "air/bases/air_bases.h"
 #include "air/combat/strike_state.h"
-#include "air/missions/air_mission_map.h"
+#include "air/missions/air_mission_modes.h"
+#include "air/missions/air_mission_reach.h"
+#include "air/missions/air_mission_targets.h"
 #include "air/missions/air_supply.h"
 #include "engine/gui/element_list.h"
 #include "engine/media/fonts.h"

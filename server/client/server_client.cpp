@@ -265,6 +265,12 @@ void SetServerNoticeHook(void (*notice)(const char* text)) {
     gNoticeHook = notice;
 }
 
+void ResetServerRunState() {
+    gStoreAnswered = true;
+    gStoreNoticeGiven = false;
+    gRunStore = MemoryCredentialStore_c{};
+}
+
 std::string BuildRegisterQuery(const ServerAccount_s& a) {
     const std::string email = a.email.empty() ? a.login + "@" + kPlaceholderMailDomain : a.email;
     return FirstKeyAsQuestion(Query("&login=", a.login) + Query("&password=", a.password) +

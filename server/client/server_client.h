@@ -75,6 +75,10 @@ inline constexpr const char* kNoPasswordStoreText =
 // Told once per run when the password cannot be kept between runs (the
 // game's status box, the tool's standard error).
 void SetServerNoticeHook(void (*notice)(const char* text));
+// Forgets what the client keeps for the run, as at the program's start: the
+// passwords kept without a store, whether the store answered and whether the
+// notice was given (tests that run the client many times in one process).
+void ResetServerRunState();
 
 class ServerClient_c {
   public:

@@ -5,6 +5,7 @@
 #include "air/bases/air_bases.h"
 #include "air/combat/strike_state.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/air_mission_targets.h"
 #include "air/missions/air_supply.h"
 #include "air/missions/carry_missions.h"
 #include "air/missions/mission_hooks.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/random.h"
 #include "state/settings/editor_flags.h"
 #include "state/game/post_load.h"
 #include "state/messages/game_logs.h"
@@ -9,6 +10,7 @@
 #include "state/queries/hq_queries.h"
 #include "state/queries/route_hex_list.h"
 #include "state/queries/shared_grids.h"
+#include "state/records/random_streams.h"
 #include "state/stacks/move_undo.h"
 #include "state/stacks/stack_placement.h"
 
@@ -41,4 +43,13 @@ void ResetGameState() {
     gCombatRecordBuild = 0;
     gCombatScreenReview = 0;
     std::memset(gCombatListScroll, 0, sizeof gCombatListScroll);
+    // The random streams and generators as the program has them before it
+    // starts: no streams (the start-up makes them, a game's start seeds
+    // them, a load replaces them), the plain generator at 1 and no fixed
+    // seed. A fixture saved with the streams an earlier game left carried
+    // that game's draws into the next.
+    ClearRandomStreams();
+    SetFixedRandomSeed(false);
+    EngSeedRandom(1);
+    gRandomMode = false;
 }

@@ -219,6 +219,10 @@ void SetFixedRandomSeed(bool fixed, uint32_t seed) {
     gFixedSeedValue = seed;
 }
 
+bool IsRandomSeedFixed() {
+    return gFixedSeed;
+}
+
 void SeedAllRandom(uint32_t seed) {
     EngSeedRandom(seed);
     EngSeedMediaRandom(seed); // sound and music have a generator of their own

@@ -175,6 +175,7 @@ void PutRandomState(const RandomState_s& state);
 // instead of the clock. SeedAllRandom seeds every generator at once: the
 // engine's plain generator and the three streams (which it resets).
 void SetFixedRandomSeed(bool fixed, uint32_t seed = 0);
+bool IsRandomSeedFixed();
 void SeedAllRandom(uint32_t seed);
 
 // The trailer of a block file (the kind-2 chunks).

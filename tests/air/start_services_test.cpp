@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "air/groups/pilots.h"
-#include "air/missions/air_mission_map.h"
+#include "air/missions/air_doctrine_defaults.h"
 #include "air/start_services.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"

@@ -150,6 +150,7 @@ class ScreensShotTest : public ::testing::Test {
 };
 
 TEST_F(ScreensShotTest, ATestScreenScrollsSnapsAndAnswersItsWidgets) {
+    gClicks = 0;
     EngGuiInfo_s* e = EngGuiOpenScreen(&set, 'T', BuildTestScreen, 100, 0, 0, 0, 0);
     ASSERT_NE(e, nullptr);
     e->backColour = kBack;

@@ -20,7 +20,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/files/data_path.h"
@@ -112,8 +114,17 @@ struct GameCase_s {
 class GameCommandLine : public ::testing::Test {
   protected:
     TempDir_c dir;
+    // The display and sound the process was given: the cases change them,
+    // and the tests after them open their windows on them.
+    static constexpr const char* kKeptVariables[] = {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "DISPLAY",
+                                                     "WAYLAND_DISPLAY"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
 
     void SetUp() override {
+        for (const char* name : kKeptVariables) {
+            const char* value = std::getenv(name);
+            kept.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
@@ -122,6 +133,12 @@ class GameCommandLine : public ::testing::Test {
     }
     void TearDown() override {
         unsetenv("ORVANE_QUIT_AFTER_FRAMES");
+        for (const auto& [name, value] : kept) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
         gDataBase[0] = 0;
     }
 

@@ -32,6 +32,8 @@ class MainLoopTest : public WindowFixture {
         gRunTurnFlowHook = RecordTick;
         gAppRunning = 1;
         gUiMapDirty = 0;
+        // A pop-up due from a started program's rest over the map.
+        gUiMouseoverDue = gUiHexPopupDue = 0;
         gGuiData.hoverChanged = false;
         unsetenv("ORVANE_QUIT_AFTER_FRAMES");
     }

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "engine/gui/buttons.h"
+#include "engine/gui/event_wait.h"
 #include "engine/files/data_path.h"
 #include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/media/media_players.h"
 #include "engine/core/heap.h"
 #include "engine/gui/input.h"
 #include "engine/gui/screens.h"
@@ -21,12 +24,17 @@
 #include "engine/gui/windows.h"
 #include "platform/sys/files.h"
 #include "platform/script_player.h"
+#include "shell/art/art_loading.h"
+#include "shell/art/image_loaders.h"
 #include "shell/font_config.h"
+#include "shell/map/paint/map_paint_hexsides.h"
 #include "shell/yes_no_box.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"
 #include "shell/startup.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"
@@ -181,6 +189,76 @@ TEST_F(StartupTest, ClosingTheWindowAsksAndYesStopsTheLoopAndKeepsTheWindowForSh
     EXPECT_TRUE(gEngDx9.device != nullptr && gEngDx9.device->HasWindow());
     ShutDown();
     EXPECT_EQ(SysFileSize(SaveFile("tevpref.dat")), 800);
+}
+
+// The art goes with the image table at shut-down: a start after it loads
+// it again and draws into the textures of its own table, and a picture
+// loaded on first use is loaded again.
+TEST_F(StartupTest, AStartAfterAShutDownLoadsTheArtAgain) {
+    std::string error;
+    ASSERT_TRUE(WriteCachedSampleSuite(dir.Path(), kDefaultSampleSeed, error)) << error;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(StartUp(options));
+        // Zoom step 4000, east, the first edge colour: its east edge.
+        const int slot = gUiHexsideArrowArt[1][0][2];
+        uint32_t p = 0;
+        const bool edge = slot > 0 && EngReadImagePixel(slot, 19, 10, p);
+        // The first aircraft type's counter, A0001 of the sample's art.
+        const int counter = LoadAircraftCounterImage(1);
+        const int counterSlot = EngImageSlot(kAircraftCounterIdBase + 1);
+        ShutDown();
+        EXPECT_TRUE(edge);
+        EXPECT_EQ(p, kHexsideColour[2]);
+        EXPECT_EQ(counter, 1);
+        EXPECT_GT(counterSlot, 0);
+    }
+}
+
+// Shut down, the program leaves nothing of its run to a later one in the
+// process: its hooks are out of the rules (a fatal error of a later game
+// set-up, a question or a closing test reaches no program that is gone; the
+// set-up's fatal error would end the process) and its --no-video is over.
+TEST_F(StartupTest, AShutDownLeavesNothingOfItsRunBehind) {
+    options.noVideo = true;
+    ASSERT_TRUE(StartUp(options));
+    EXPECT_NE(gStartScreenHooks.fatalError, nullptr);
+    EXPECT_NE(gYesNoHook, nullptr);
+    EXPECT_TRUE(gEngNoVideo);
+    ShutDown();
+    EXPECT_EQ(gStartScreenHooks.fatalError, nullptr);
+    EXPECT_EQ(gYesNoHook, nullptr);
+    EXPECT_EQ(gPumpHook, nullptr);
+    EXPECT_EQ(gDisplayHook, nullptr);
+    EXPECT_FALSE(gEngNoVideo) << "a victory video of a later game is not held back";
+    gAppRunning = 0;
+    EXPECT_FALSE(EngProgramClosing()) << "the closing test of the program that ended";
+    gAppRunning = 1;
+}
+
+// A quit an earlier run of the program received ends that run only: the
+// next start runs, and its questions are asked.
+TEST_F(StartupTest, AQuitOfAnEarlierRunDoesNotCloseTheNextOne) {
+    std::vector<ScriptCommand_s> commands;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("wait 3\nkey y\n", commands, error)) << error;
+    ASSERT_TRUE(StartUp(options));
+    gEngDx9.device->PostQuit();
+    EngHandleMessages();
+    EXPECT_TRUE(EngProgramClosing());
+    ShutDown();
+    EXPECT_FALSE(EngProgramClosing()) << "the quit ended its run";
+    ASSERT_TRUE(StartUp(options));
+    EXPECT_EQ(gAppRunning, 1);
+    EXPECT_FALSE(EngProgramClosing());
+    ScriptPlayer_c script;
+    script.SetCommands(commands);
+    SdlSetScriptPlayer(&script);
+    EXPECT_TRUE(AskExitGame());
+    SdlSetScriptPlayer(nullptr);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(std::u16string(gUiYesNoText), u"Exit the game ?");
+    ShutDown();
 }
 
 TEST_F(StartupTest, IntroVideosThatCannotBeShownAreSkipped) {

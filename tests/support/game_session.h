@@ -9,6 +9,7 @@
 
 #include "engine/files/data_path.h"
 #include "engine/gui/input.h"
+#include "panels/install_panels.h"
 #include "platform/script_player.h"
 #include "shell/screen_registry.h"
 #include "shell/startup.h"
@@ -45,9 +46,8 @@ class GameSession_c : public ::testing::Test {
         SdlSetScriptPlayer(nullptr);
         if (started) ShutDown();
         gDataBase[0] = 0;
-        // The screens this test installed before its start-up (the panels)
-        // are not the next one's.
-        ClearInstalledScreenCallbacks();
+        // The panels this test installed are not the next one's.
+        RemovePanels();
     }
     // Feeds the script's commands from the next drained message queue on.
     void Script(const char* text) {

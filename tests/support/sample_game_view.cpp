@@ -81,6 +81,8 @@ void SampleGameView_c::TearDown() {
     if (started) ShutDown();
     started = false;
     gDataBase[0] = 0;
+    // The panels installed for this start are not the next case's.
+    RemovePanels();
 }
 
 void SampleGameView_c::StartSampleGame(const std::function<void()>& settings) {

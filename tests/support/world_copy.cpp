@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "air/missions/air_mission_reach.h"
 #include "tests/support/stream_bytes.h"
 #include "tests/support/table_digest.h"
 

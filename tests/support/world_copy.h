@@ -10,7 +10,6 @@
 #include "air/combat/strike_state.h"
 #include "air/groups/plane_records.h"
 #include "air/mission_tallies.h"
-#include "air/missions/air_mission_map.h"
 #include "air/missions/mission_resolution.h"
 #include "air/missions/sorties.h"
 #include "air/missions/strike_missions.h"

@@ -16,7 +16,7 @@
 #include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
-#include "air/missions/air_mission_map.h"
+#include "air/missions/mission_bases.h"
 #include "state/records/random_streams.h"
 #include "tests/air/air_world.h"
 

@@ -16,6 +16,7 @@
 
 #include "air/bases/air_bases.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/kept_mission_map.h"
 #include "engine/core/heap.h"
 #include "ground/move/move_execution.h"
 #include "tests/support/table_digest.h"
@@ -88,19 +89,26 @@ void Change(std::mt19937& rng, int round) {
     RebuildUnitHexIndex();
 }
 
-// The full-size game of the tests, made once for the process.
+// The full-size game of the tests, made once for the process and put back
+// for each case: the tests between two cases build worlds of their own.
 void MakeWorld() {
-    static FixtureWorld_c* world = nullptr;
-    if (world == nullptr) {
+    static WorldCopy_c* made = nullptr;
+    if (made == nullptr) {
         EngInitHeap(25000000);
         gGameServices = GameServices_s{};
-        world = new FixtureWorld_c;
-        BuildBigScenario(*world, 1);
+        FixtureWorld_c world;
+        BuildBigScenario(world, 1);
         InstallGameRuleServices();
-        world->Turn(1);
-        IndexLocationsInHexes();
-        RebuildUnitHexIndex();
+        world.Turn(1);
+        made = new WorldCopy_c;
+        made->Take();
+    } else {
+        made->Put();
+        gGameServices = GameServices_s{};
+        InstallGameRuleServices();
     }
+    IndexLocationsInHexes();
+    RebuildUnitHexIndex();
     // Groups fly from bases with moves left, ground support or not: every
     // side's groups take part in the normal mode as in a battle.
     gInterdictionActive = 1;

@@ -40,7 +40,12 @@ int UsedCount() {
 
 class EngHeap : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(EngInitHeap(kHeapSize)); }
+    // A heap an earlier test left ready (of its own size) is ended first:
+    // every case starts on a heap of this size it began itself.
+    void SetUp() override {
+        EngFreeHeap();
+        ASSERT_TRUE(EngInitHeap(kHeapSize));
+    }
     void TearDown() override { EngFreeHeap(); }
 
     // Both lists must always add up to the whole heap.

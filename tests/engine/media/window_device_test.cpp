@@ -243,7 +243,8 @@ TEST_F(WindowDeviceTest, DraggingStopsAtTheSmallestWindow) {
 
 TEST_F(WindowDeviceTest, CloseAsksTheHookThenPostsQuit) {
     Create();
-    static bool allow = false;
+    static bool allow;
+    allow = false;
     gEngDx9Hooks.close = [] { return allow; };
     EngMessage_s m;
     m.message = kEngMsgClose;

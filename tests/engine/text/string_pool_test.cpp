@@ -44,17 +44,23 @@ TEST(StringPoolTest, NullAndEmptyShareTheEmptyText) {
 TEST(StringPoolTest, PooledTextsStayPutWhileThePoolGrows) {
     const char16_t* early = EngInternTextData(u"early text");
     const size_t before = gStringPool.Size();
-    for (int k = 0; k < 20000; ++k) {
-        std::u16string text = u"grow ";
-        for (char c : std::to_string(k))
-            text += static_cast<char16_t>(c);
-        EngInternText(text.c_str());
-    }
+    // The pool lives as long as the process: a run of this case again in it
+    // grows the pool with texts of its own.
+    static int run = 0;
+    const std::string prefix = "grow " + std::to_string(++run) + " ";
+    const auto text = [&](int k) {
+        std::u16string t;
+        for (char c : prefix + std::to_string(k))
+            t += static_cast<char16_t>(c);
+        return t;
+    };
+    for (int k = 0; k < 20000; ++k)
+        EngInternText(text(k).c_str());
     EXPECT_EQ(gStringPool.Size(), before + 20000);
     EXPECT_EQ(EngInternTextData(u"early text"), early);
     EXPECT_EQ(std::u16string(early), u"early text");
     // Interning again adds nothing.
-    EngInternText(u"grow 123");
+    EngInternText(text(123).c_str());
     EXPECT_EQ(gStringPool.Size(), before + 20000);
 }
 

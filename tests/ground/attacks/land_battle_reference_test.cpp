@@ -113,17 +113,16 @@ std::string FirstDifference(const std::vector<TableDigest_s>& a, const std::vect
 }
 
 // The game as the scenario starts it, to go back to before each case. A
-// battle writes one battle record, the one free at its start: only that one
-// is put back.
+// battle writes the battle record free at its start, and a case may fight
+// several: every record that differs from the start's is put back.
 struct Start_s {
     std::vector<Unit_s> units;
     std::vector<UnitAux_s> aux;
     std::vector<Hex_s> hexes;
     std::vector<HexControl_s> control;
     CityTable_s cities;
-    int slot;
-    Battle_s battle;
-    BattleElemStats_s stats;
+    std::vector<Battle_s> battles;
+    std::vector<BattleElemStats_s> stats;
     GameState_s state;
     std::vector<EventMsg_s> msgs;
     std::vector<DestroyedUnit_s> destroyed;
@@ -158,8 +157,12 @@ void PutStart() {
     Back(gHexes, s.hexes);
     Back(gHexControl, s.control);
     gCities = s.cities;
-    gBattles[s.slot] = s.battle;
-    gBattleStats[s.slot] = s.stats;
+    // Record by record: the statistics run to 50 MB, and a case writes few.
+    for (size_t i = 0; i < s.battles.size(); ++i) {
+        if (std::memcmp(&gBattles[i], &s.battles[i], sizeof(Battle_s)) != 0) gBattles[i] = s.battles[i];
+        if (std::memcmp(&gBattleStats[i], &s.stats[i], sizeof(BattleElemStats_s)) != 0)
+            gBattleStats[i] = s.stats[i];
+    }
     gGameState = s.state;
     Back(gEventMsgs, s.msgs);
     Back(gDestroyedUnits, s.destroyed);
@@ -207,15 +210,14 @@ class LandBattleReference : public ::testing::Test {
         InstallGameRuleServices();
         gPrefs.words[kPrefMessageLevel] = 0;
         gPrefs.words[kPrefEffectsVolume] = 0;
-        const int slot = gSlot = FindFreeBattleRecord();
+        gSlot = FindFreeBattleRecord();
         gStart = new Start_s{Copy(gUnits),
                              Copy(gUnitAux),
                              Copy(gHexes),
                              Copy(gHexControl),
                              gCities,
-                             slot,
-                             gBattles[slot],
-                             gBattleStats[slot],
+                             Copy(gBattles),
+                             Copy(gBattleStats),
                              gGameState,
                              Copy(gEventMsgs),
                              Copy(gDestroyedUnits),
@@ -232,7 +234,12 @@ class LandBattleReference : public ::testing::Test {
         delete gStart;
         gStart = nullptr;
     }
-    void SetUp() override { PutStart(); }
+    // Each case starts with the rules' memory cleared: a case that runs the
+    // support steps alone leaves their HQs picked for the next battle.
+    void SetUp() override {
+        ResetRuleState();
+        PutStart();
+    }
 };
 
 // The faster paths of a battle or their plain forms: the zone refresh
@@ -1434,7 +1441,12 @@ TEST_F(LandBattleReference, ForceTotalsMatchThePlainForm) {
 // its hex, the side to move, the combat value mode, the unit's part of a
 // divided formation, the formation and element tables) the next run agrees
 // with the plain form, and the change reached the values.
+// The carrier of the change that puts the picked units on one: the first
+// picked unit of the run (a case run again starts with none).
+int gHeldCarrier = 0;
+
 TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
+    gHeldCarrier = 0;
     gGameState.playerSide = kSideAxis;
     SetSeason(kSeasons[0]);
     std::vector<int> picked;
@@ -1513,7 +1525,7 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         // the carrier's too.
         {"held by a carrier",
          [](int id) {
-             static int carrier = 0;
+             int& carrier = gHeldCarrier;
              if (carrier == 0 || gUnits[carrier].hq >= 1 || gUnits[carrier].x < 1) {
                  carrier = id;
                  return;

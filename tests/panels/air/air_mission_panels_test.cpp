@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "air/groups/plane_records.h"
-#include "air/missions/air_mission_map.h"
+#include "air/missions/air_mission_modes.h"
 #include "engine/gui/input.h"
 #include "panels/air/air_group_list_panel.h"
 #include "panels/air/reserve_air_panel.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "air/missions/air_mission_map.h"
+#include "air/missions/air_mission_targets.h"
 #include "air/missions/strike_missions.h"
 #include "engine/core/hex_grid.h"
 #include "engine/gui/input.h"

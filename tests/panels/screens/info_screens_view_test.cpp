@@ -59,6 +59,10 @@ class InfoScreensView : public SampleGameView_c {
         ASSERT_NO_FATAL_FAILURE(LoadPlayedSample(Played()));
         ASSERT_GE(gGameState.turn, 6);
         SetComputerSides(ComputerSides_e::None);
+        // The screens' toggles an earlier case in the process left are not
+        // this one's: the ground units listed, every turn block closed.
+        gUiReinfShowAir = 0;
+        std::fill(std::begin(gUiLossTurnOpen), std::end(gUiLossTurnOpen), uint8_t(0));
     }
     void TearDown() override {
         gEditorMode = 0;

@@ -28,6 +28,7 @@ std::string Image(const std::string& login, const std::string& password, const s
 class AccountFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ResetServerRunState();
         SetCredentialStore(&store);
         scope = std::make_unique<DataBaseScope_c>(dir.Path());
         ASSERT_TRUE(SysMakeDirs(dir.File("dat/save")));

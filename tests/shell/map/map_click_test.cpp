@@ -21,6 +21,7 @@
 #include "engine/gui/windows.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/mission_bases.h"
 #include "forces/production/factory_changes.h"
 #include "shell/map/map_air_click.h"
 #include "shell/map/map_click.h"
@@ -33,6 +34,7 @@
 #include "shell/status_box.h"
 #include "state/messages/popups.h"
 #include "state/records/game_codes.h"
+#include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
@@ -158,6 +160,44 @@ TEST_F(MapClickTest, ARightClickOnTheStacksOwnHexIsNoMoveButDeselectsAndCentres)
     EXPECT_EQ(gUiViewCentreY, kOwnY);
     EXPECT_EQ(gUnits[own].x, kOwnX) << "no move";
     EXPECT_EQ(gUnits[own].y, kOwnY);
+}
+
+// Under Movement Fog of War a move needs a way back from its target to the
+// stack that the map can trace along the planned flood, every hex of it next
+// to one of the side's: the map screen gives the move its trace. The own
+// ground is a box around the stack and an outpost far to the north; the hex
+// beyond the outpost is next to an own hex, but the way back to the box
+// crosses enemy land.
+TEST_F(MapClickTest, UnderMovementFogOfWarAMoveNeedsAWayTheMapCanTraceBack) {
+    constexpr int kOutpostY = 18, kBeyondY = 17, kInsideY = 27;
+    w.ControlRect(1, 1, 183, 139, kSideSoviet);
+    w.ControlRect(36, 26, 42, 34, kSideAxis);
+    w.Control(kOwnX, kOutpostY, kSideAxis);
+    gUnits[own].move = gUnits[own].cur = 100;
+    GameOptions_s& o = gGameState.options;
+    o.words[kSideAxis][kOptFogOfWar] = 1;
+    o.words[kSideAxis][kOptMovementFow] = 1;
+    const auto order = [&](int x, int y) {
+        CenterMapWindowOnHex(kScreenMap, gUnits[own].x, gUnits[own].y);
+        PointAt(gUnits[own].x, gUnits[own].y);
+        Click(true, false);
+        ASSERT_EQ(gGameState.selection.count, 1);
+        CenterMapWindowOnHex(kScreenMap, x, y);
+        PointAt(x, y);
+        Click(false, true);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(order(kOwnX, kBeyondY));
+    EXPECT_EQ(gUnits[own].y, kOwnY) << "no way back to trace: the move is refused";
+    EXPECT_EQ(gUiSelHexY, kOwnY) << "the stack's own hex stays selected";
+
+    ASSERT_NO_FATAL_FAILURE(order(kOwnX, kInsideY));
+    EXPECT_EQ(gUnits[own].y, kInsideY) << "inside the own ground the way is traced";
+
+    o.words[kSideAxis][kOptMovementFow] = 0;
+    ASSERT_NO_FATAL_FAILURE(order(kOwnX, kBeyondY));
+    EXPECT_EQ(gUnits[own].y, kBeyondY) << "without Movement Fog of War nothing is traced";
+    o.words[kSideAxis][kOptFogOfWar] = 0;
 }
 
 // The city that receives the marked factories: an own city linked to the
@@ -519,7 +559,12 @@ TEST_F(MapClickTest, ASupplyDropServesTheUnitPickedForItAndNotTheNextDropsHex) {
     EXPECT_EQ(gUiAirMissionState, 0);
     EXPECT_GT(gUnits[own].sup, 0) << "the picked unit was supplied";
 
-    // Next turn, a plain drop on the other stack.
+    // Next turn, the planes serviced, a plain drop on the other stack.
+    for (int p = 0; p < gPlaneHighWater; ++p)
+        if (gPlanes[p].group == group && gPlanes[p].acType > 0 && gPlanes[p].state == kPlaneStateDamaged)
+            gPlanes[p].state = kPlaneStateReady;
+    RecountBasePlanes(base);
+    ASSERT_GT(gAirGroups[group].ready, 0);
     gAirGroups[group].traveled = 0;
     const int ownBefore = gUnits[own].sup;
     FindMissionAirGroups();

@@ -21,8 +21,8 @@ struct RepairWorld : ::testing::Test {
     void SetUp() override {
         gGameServices = GameServices_s{};
         gYesNoHook = nullptr;
-        SeedAllRandom(7);
         w.Clear();
+        SeedAllRandom(7);
         w.PlayArea(10, 10, 40, 40);
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
         inf = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});

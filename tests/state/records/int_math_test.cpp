@@ -87,6 +87,7 @@ TEST(RouteHexList, HoldsAThousandHexes) {
 
 int gResets = 0;
 TEST(ReportHooks, ResetGoesToTheInstalledReport) {
+    gResets = 0;
     gResetReportFiltersHook = nullptr;
     ResetReportFilters(); // nothing installed: nothing happens
     gResetReportFiltersHook = [] { ++gResets; };

@@ -129,11 +129,12 @@ uint64_t FileChecksum(const std::string& path) {
 // new values from one build and check them in the other.
 TEST_F(AttackCommand, ASeededBattleLeavesTheSameSaveInEveryBuild) {
     EngInitHeap(25000000);
-    // The save carries the random streams as they stand when it is written:
-    // seeded here, they do not depend on the tests run before.
-    SeedAllRandom(5);
     FixtureWorld_c w;
     const ToolFrontTypes_s t = SetUpToolFront(w);
+    // The save carries the random streams as they stand when it is written:
+    // seeded here, once the world is cleared, they do not depend on the
+    // tests run before.
+    SeedAllRandom(5);
     w.Control(71, 70, 2);
     w.Control(73, 70, 2);
     const int corpsType = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {}});

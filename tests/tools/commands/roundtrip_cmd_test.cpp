@@ -76,7 +76,9 @@ TEST_F(RoundtripCommand, KeepsTheSavedMapViewOfBlockFour) {
 }
 
 TEST_F(RoundtripCommand, KeepsTheRandomStreamsOfAFileWithoutVersionBlock) {
-    // The recorded opening moves: block 27 under version 8, two streams.
+    // The recorded opening moves: block 27 under version 8, two streams
+    // (made here, not left by an earlier case).
+    ClearRandomStreams();
     CreateRandomStreams();
     FindRandomStream(kUnitRandomStream)->Reset(11, 6);
     FindRandomStream(kLeaderRandomStream)->Reset(12, 2);

@@ -229,6 +229,9 @@ TEST(SampleAir, SovietAirBasesAnswerToAnAirCommandUnderTheirFront) {
     }
 }
 
+// The streams an earlier game seeded are gone once the build clears its
+// world, as every fixture world does, and the build makes none: the air
+// forces come from the sample's own seed alone.
 TEST(SampleAir, TheGamesStreamsNeitherShapeTheAirForcesNorAreDrawnOn) {
     const auto snapshot = [] {
         std::vector<uint8_t> bytes(sizeof gPlanes + sizeof gPilots + sizeof gAirGroups);
@@ -240,13 +243,9 @@ TEST(SampleAir, TheGamesStreamsNeitherShapeTheAirForcesNorAreDrawnOn) {
     std::vector<std::vector<uint8_t>> runs;
     for (uint32_t seed : {3u, 4u}) {
         SeedAllRandom(seed);
-        const std::vector<float> before(FindRandomStream(kAirGroupRandomStream)->RowPool(1),
-                                        FindRandomStream(kAirGroupRandomStream)->RowPool(1) + 32);
         FixtureWorld_c w;
         BuildSampleScenario(w, kDefaultSampleSeed, 0);
-        const std::vector<float> after(FindRandomStream(kAirGroupRandomStream)->RowPool(1),
-                                       FindRandomStream(kAirGroupRandomStream)->RowPool(1) + 32);
-        EXPECT_EQ(before, after) << "seed " << seed;
+        EXPECT_TRUE(gRandomStreams.empty()) << "seed " << seed;
         runs.push_back(snapshot());
     }
     EXPECT_TRUE(runs[0] == runs[1]);

@@ -12,6 +12,7 @@
 #include "ai/values/ai_tables.h"
 #include "air/combat/strike_state.h"
 #include "air/mission_tallies.h"
+#include "engine/core/random.h"
 #include "forces/command/hq_command.h"
 #include "forces/command/unit_orders.h"
 #include "forces/units/toe_upkeep.h"
@@ -21,6 +22,7 @@
 #include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/popups.h"
+#include "state/records/random_streams.h"
 #include "state/stacks/move_undo.h"
 #include "tools/fixture_builder.h"
 #include "turn/flow/turn_flow.h"
@@ -77,6 +79,13 @@ TEST(RuleServices, ANewWorldStartsWithNothingAnEarlierGameLeftInMemory) {
          [] { return gAirMissionKind == kAirMissionKindGeneral; }},
         {"the posture (computer opponent)", [] { gAiPosture = 2; }, [] { return gAiPosture == 0; }},
         {"the last HQ picked (computer opponent)", [] { gLastPickHq = 33; }, [] { return gLastPickHq == 0; }},
+        // A fixture saved with an earlier game's streams carried its draws
+        // into the next game loaded from it.
+        {"the random streams (game state)", [] { SeedAllRandom(7); }, [] { return gRandomStreams.empty(); }},
+        {"the fixed seed (game state)", [] { SetFixedRandomSeed(true, 7); },
+         [] { return !IsRandomSeedFixed(); }},
+        {"the plain generator (game state)", [] { EngSeedRandom(99); }, [] { return EngRandomState() == 1; }},
+        {"the random mode (game state)", [] { gRandomMode = true; }, [] { return !gRandomMode; }},
     };
     for (const Row& r : rows) {
         r.dirty();
