@@ -71,6 +71,10 @@ class BuildWorld : public GameSession_c {
     }
     void World() {
         ClearMapPanelFlags();
+        // The support panel's choice as at a program's start: one unit, an
+        // existing one.
+        gUiSupportBuildNew = 0;
+        gUiSupportBuildCount = 1;
         gPrefs.words[kPrefMessageDelay] = 0;
         std::memset(gSupplyGrid, 0, sizeof gSupplyGrid);
         w.Clear();
